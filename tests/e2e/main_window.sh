@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# End to end: the main window as a player sees it. The skinned frame with its caption, the
+# table, the splitter bar with its arrow and the right pane; its fixed size; the arrow hides
+# and shows the right pane; the lobby's find-game request hides the window and brings it
+# back to the front; the about box from the system menu; F1 toggles the help window; the settings dialog changes the
+# card size, the sound and the seating direction, and the profile keeps them after a
+# restart (the card size stays in the profile only); closing during a hand with trusteeship allowed asks the server for leave and
+# asks the player with a countdown box.
+# Usage: main_window.sh NATIVE_TREE WIN_TREE OUT_DIR.
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_init "$@"
+
+PANE_RIGHT=59649           # AFX_IDW_PANE_FIRST + 1
+ABOUT_ITEM=10018           # the system menu's about item
+SETTINGS_BUTTON=1007
+HELP_AGAIN=29753          # the help window's check box
+SETUP_SMALLCARDS=1048 SETUP_SOUND=1022 SETUP_SEAT_CW=1026
+
+read_setting() {
+  local v
+  v=$("$WINE" reg query 'HKCU\Software\Orvane\Game\Vesk\Settings' /v "$1" 2>/dev/null | tr -d '\r' |
+    awk -v k="$1" '$1 == k {print $3}')
+  if [ -n "$v" ]; then echo $((v)); fi
+}
+
+# A first start: no profile of an earlier run.
+"$WINE" reg delete 'HKCU\Software\Orvane\Game\Vesk' /f >/dev/null 2>&1 || true
+
+# The server refuses leave by trusteeship (status 0), so the window stays and asks.
+printf 'reply 538 0 echo\n' > "$E2E_OUT/refuse_trust_exit.txt"
+port=$(e2e_server --bots --seed 5 --turn 30 --script "$E2E_OUT/refuse_trust_exit.txt")
+e2e_client alice Alice 2 "$port" --find-game 20000:0 --find-game 30000:1
+hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window"
+e2e_wait_log "$E2E_OUT/server.log" "login alice seat 1" 30 || e2e_fail "the server saw no login"
+
+# ---- size: 1024 wide, as tall as the work area lets a 768-pixel screen have 768 ----
+read -r sw sh wl wt wr wb <<< "$(e2e_probe metrics)"
+read -r l t r b <<< "$(e2e_probe rect "$hwnd")"
+want_h=$(( sh > 768 ? 738 : 768 - (sh - (wb - wt)) ))
+echo "e2e: screen ${sw}x${sh}, work area $wl,$wt-$wr,$wb; window $l,$t-$r,$b"
+[ $((r - l)) -eq 1024 ] || e2e_fail "window is $((r - l)) wide, not 1024"
+[ $((b - t)) -eq "$want_h" ] || e2e_fail "window is $((b - t)) tall, not $want_h"
+# The border does not size it: no sizing hit codes (10..17) at its edges and corners.
+for pt in "$l $(( (t + b) / 2 ))" "$((r - 1)) $(( (t + b) / 2 ))" "$((r - 1)) $((b - 1))" "$(( (l + r) / 2 )) $((b - 1))"; do
+  hit=$(e2e_probe nchit "$hwnd" $pt)
+  [ "$hit" -lt 10 ] || [ "$hit" -gt 17 ] || e2e_fail "border at $pt sizes the window (hit $hit)"
+done
+
+# ---- the lobby's find-game request: hidden, then shown at the front ----
+e2e_wait_log "$E2E_OUT/lobby-alice.log" "FINDGAME lparam=0 frames=1" 40 || e2e_fail "the lobby found no game frame"
+for i in $(seq 1 30); do [ "$(e2e_probe visible "$hwnd")" = 0 ] && break; sleep 0.1; done
+[ "$(e2e_probe visible "$hwnd")" = 0 ] || e2e_fail "the find-game request did not hide the window"
+e2e_wait_log "$E2E_OUT/lobby-alice.log" "FINDGAME lparam=1 frames=1" 20 || e2e_fail "no second find-game request"
+for i in $(seq 1 50); do [ "$(e2e_probe top)" = "$hwnd" ] && break; sleep 0.1; done
+[ "$(e2e_probe visible "$hwnd")" = 1 ] || e2e_fail "the window did not come back"
+[ "$(e2e_probe top)" = "$hwnd" ] || e2e_fail "the window is not at the front ($(e2e_probe top))"
+
+# ---- the whole window during a hand ----
+e2e_wait_log "$E2E_OUT/server.log" "out #[0-9]+ id=0x0000020C" 60 || e2e_fail "no deal was sent"
+e2e_shot "$hwnd" window
+
+# ---- the splitter's arrow hides and shows the right pane ----
+pane=$(e2e_probe children "$hwnd" | awk -v id=$PANE_RIGHT '$2 == id {print $1; exit}')
+splitter=$(e2e_probe children "$hwnd" | awk '$2 == 59648 && $4 ~ /^Afx/ {print $1; exit}')
+[ -n "$pane" ] && [ -n "$splitter" ] || e2e_fail "no splitter or right pane"
+pane_width() { read -r pl _ pr _ <<< "$(e2e_probe rect "$pane")"; echo $((pr - pl)); }
+read -r sl st sr sb <<< "$(e2e_probe rect "$splitter")"
+read -r pl _ _ _ <<< "$(e2e_probe rect "$pane")"
+[ "$(pane_width)" -eq 240 ] || e2e_fail "right pane is $(pane_width) wide, not 240"
+# The arrow sits on the bar (just left of the pane), half way down.
+arrow_x=$((pl - sl - 4)) arrow_y=$(((sb - st) / 2))
+e2e_probe mouse "$splitter" $arrow_x $arrow_y
+for i in $(seq 1 50); do [ "$(pane_width)" -eq 0 ] && break; sleep 0.1; done
+[ "$(pane_width)" -eq 0 ] || e2e_fail "the arrow did not hide the right pane"
+e2e_shot "$hwnd" right_pane_hidden
+read -r pl _ _ _ <<< "$(e2e_probe rect "$pane")"
+e2e_probe mouse "$splitter" $((pl - sl - 4)) $arrow_y
+for i in $(seq 1 50); do [ "$(pane_width)" -eq 240 ] && break; sleep 0.1; done
+[ "$(pane_width)" -eq 240 ] || e2e_fail "the arrow did not bring the right pane back"
+
+# ---- the about box from the system menu ----
+e2e_probe post "$hwnd" 0x112 $ABOUT_ITEM >/dev/null
+about=$(e2e_probe dialog "Vesk" 10000 | head -1) || e2e_fail "no about box"
+e2e_shot "$about" about
+e2e_press "$about" 1 || e2e_fail "the about box did not close with its OK button"
+
+# ---- F1 shows the help window, F1 again hides it ----
+e2e_probe key "$hwnd" 0x70 >/dev/null
+help=$(e2e_probe dialogid $HELP_AGAIN 10000) || e2e_fail "F1 showed no help window"
+e2e_shot "$help" help
+e2e_probe key "$hwnd" 0x70 >/dev/null
+for i in $(seq 1 50); do [ "$(e2e_probe visible "$help")" = 1 ] || break; sleep 0.1; done
+[ "$(e2e_probe visible "$help")" = 0 ] || e2e_fail "F1 did not hide the help window"
+
+# ---- settings: card size, sound and direction ----
+sound_before=$(read_setting Sound); sound_before=${sound_before:-1}
+# The table view's settings button, pressed with the pointer (the chat view has controls of its own).
+table_view() { e2e_probe children "$1" | awk '$2 == 59648 && $4 == "#32770" {print $1; exit}'; }
+e2e_probe press "$(table_view "$hwnd")" $SETTINGS_BUTTON >/dev/null || e2e_fail "no settings button"
+setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog"
+small_before=$(e2e_probe checked "$setup" $SETUP_SMALLCARDS)
+e2e_shot "$setup" settings
+for id in $SETUP_SMALLCARDS $SETUP_SOUND $SETUP_SEAT_CW; do e2e_probe click "$setup" $id >/dev/null; done
+e2e_shot "$setup" settings_changed
+e2e_press "$setup" 1 || e2e_fail "the settings dialog did not take OK"
+for i in $(seq 1 50); do [ "$(read_setting Order)" = 0 ] && break; sleep 0.1; done
+[ "$(read_setting Order)" = 0 ] || e2e_fail "the seating direction was not stored"
+[ "$(read_setting SmallCard)" = $((1 - small_before)) ] || e2e_fail "the card size was not stored"
+[ "$(read_setting Sound)" = $((1 - sound_before)) ] || e2e_fail "the sound choice was not stored"
+e2e_shot "$hwnd" table_after_settings
+
+# ---- closing during a hand with trusteeship allowed ----
+e2e_probe close "$hwnd" >/dev/null
+e2e_wait_log "$E2E_OUT/server.log" "in #[0-9]+ id=0x0000021A" 20 || e2e_fail "no MSG_TRUST_EXIT reached the server"
+# The server's refusal comes first (its own 5-second box), then the question.
+ask=$(e2e_probe dialog "及事" 20000 | head -1) || e2e_fail "no countdown question"
+e2e_shot "$ask" trust_exit_question
+# Its countdown ends it as No: the window stays.
+for i in $(seq 1 150); do [ "$(e2e_probe visible "$ask")" = 1 ] || break; sleep 0.1; done
+[ "$(e2e_probe visible "$ask")" = 1 ] && e2e_fail "the question did not count down"
+[ "$(e2e_probe visible "$hwnd")" = 1 ] || e2e_fail "the window closed although the server refused"
+[ "$(grep -cE 'in #[0-9]+ id=0x0000021A' "$E2E_OUT/server.log")" -eq 1 ] || e2e_fail "No asked the server again"
+e2e_probe close "$hwnd" >/dev/null || true
+
+# ---- after a restart the settings dialog shows the stored choices ----
+"$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+for i in $(seq 1 100); do e2e_probe list | grep -q '"Trebbin' || break; sleep 0.1; done
+port2=$(e2e_peer server2 "$E2E_SERVER" --port 0 --seconds 300 --log "$E2E_OUT/server2.log" --game)
+e2e_client bob Bob 2 "$port2"
+hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window after the restart"
+e2e_probe press "$(table_view "$hwnd")" $SETTINGS_BUTTON >/dev/null || e2e_fail "no settings button after the restart"
+setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog after the restart"
+# The card-size choice is stored but, by design, never read back at start.
+[ "$(read_setting SmallCard)" = $((1 - small_before)) ] || e2e_fail "card size lost by the restart"
+[ "$(e2e_probe checked "$setup" $SETUP_SEAT_CW)" = 1 ] || e2e_fail "direction lost by the restart"
+[ "$(e2e_probe checked "$setup" $SETUP_SOUND)" = $((1 - sound_before)) ] || e2e_fail "sound lost by the restart"
+e2e_shot "$setup" settings_after_restart
+e2e_press "$setup" 2 || e2e_fail "the settings dialog did not take Cancel"
+echo "e2e: main window checked; screenshots in $E2E_OUT"
