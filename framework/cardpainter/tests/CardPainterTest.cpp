@@ -21,6 +21,15 @@ std::string CurrentFolder() {
   return buf;
 }
 
+// A folder whose QKCards.dll is a text file, not a library.
+std::string BrokenLibraryFolder() {
+  ::CreateDirectoryA("broken", nullptr);
+  FILE* f = fopen("broken\\QKCards.dll", "wb");
+  fputs("not a library", f);
+  fclose(f);
+  return CurrentFolder() + "\\broken";
+}
+
 // A table felt with a soft gradient so transparent corners are easy to judge.
 void PaintFelt(Canvas& c) {
   for (int y = 0; y < c.h; ++y) c.Fill(0, y, c.w, 1, RGB(0, 96 + 40 * y / c.h, 44 + 20 * y / c.h));
@@ -34,13 +43,9 @@ TEST(CardPainter, LoadingAndFallbacks) {
   EXPECT_TRUE(p.Initialization(0x1F, CurrentFolder().c_str()));
 
   // A file that is no library: nothing loads, the resource module stays as it was.
-  ::CreateDirectoryA("broken", nullptr);
-  FILE* f = fopen("broken\\QKCards.dll", "wb");
-  fputs("not a library", f);
-  fclose(f);
   HINSTANCE before = AfxGetResourceHandle();
   CCardPainter q;
-  EXPECT_FALSE(q.Initialization(0x1F, (CurrentFolder() + "\\broken").c_str()));
+  EXPECT_FALSE(q.Initialization(0x1F, BrokenLibraryFolder().c_str()));
   EXPECT_EQ(AfxGetResourceHandle(), before);
   EXPECT_EQ(q.GetLoadedMask(), 0);
   Canvas c(120, 150, kFelt);
@@ -72,13 +77,9 @@ TEST(CardPainter, DeferredLoading) {
   EXPECT_TRUE(asked.LoadDeferred());
   EXPECT_EQ(asked.GetLoadedMask(), 0x08);
 
-  ::CreateDirectoryA("broken", nullptr);
-  FILE* f = fopen("broken\\QKCards.dll", "wb");
-  fputs("not a library", f);
-  fclose(f);
   HINSTANCE before = AfxGetResourceHandle();
   CCardPainter q;
-  q.InitializeLater(0x1F, (CurrentFolder() + "\\broken").c_str());
+  q.InitializeLater(0x1F, BrokenLibraryFolder().c_str());
   Canvas d(120, 150, kFelt);
   EXPECT_EQ(q.ShowCard(&d.dc, 0x11, 0, 0, 0, 0, 1, 0, 0, 0, 0, nullptr), CARD_TYPE_NOT_LOADED);
   EXPECT_FALSE(q.LoadDeferred());
