@@ -45,7 +45,7 @@ if [ -f "$dest/program/QKChatEx.dll" ]; then
 fi
 
 if [ -n "${WINEPREFIX:-}" ] && [ -x "${WINE:-}" ]; then
-  sharewin=$("$WINE" winepath -w "$dest/share" 2>/dev/null | tr -d '\r')
+  sharewin=$(vesk_winpath "$dest/share")
   "$WINE" reg add 'HKCU\Software\Orvane\Game\Share' /v Path /t REG_SZ /d "$sharewin" /f >/dev/null 2>&1 </dev/null
   if [ -f "$dest/share/QKChatEx.dll" ] && declare -F vesk_register_controls >/dev/null; then
     vesk_register_controls "$dest/share/QKChatEx.dll"

@@ -16,7 +16,9 @@ else
   export WINEPREFIX=$VESK_PREFIX
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d"
+# No installer prompts, no sound driver noise, and no desktop menu entries written for every
+# prefix a test starts.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d"
 export LOCPATH=$VESK_BUILD/locale
 { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 { export LANG=zh_CN.UTF-8; } 2>/dev/null
@@ -175,11 +177,20 @@ vesk_screen_shot() {
   xwd -root -silent -display "$DISPLAY" 2>/dev/null | /usr/bin/convert xwd:- "png:$1" 2>/dev/null || rm -f "$1"
 }
 
+# The Windows path of a Linux path: every prefix maps drive Z: to the root, so this is what
+# winepath -w answers, without starting a Windows program.
+vesk_winpath() {
+  local p
+  p=$(realpath -m -- "$1")
+  printf 'Z:%s\n' "${p//\//\\}"
+}
+export -f vesk_winpath
+
 # Registers the chat, avatar and advertisement controls (one in-process library) in the
 # prefix, so that the client creates them by class identifier.
 vesk_register_controls() {
   local dll=${1:?usage: vesk_register_controls QKChatEx.dll}
-  "$WINE" regsvr32 /s "$("$WINE" winepath -w "$dll" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 </dev/null || {
+  "$WINE" regsvr32 /s "$(vesk_winpath "$dll")" >/dev/null 2>&1 </dev/null || {
     echo "harness: cannot register the controls in $dll" >&2
     return 1
   }
