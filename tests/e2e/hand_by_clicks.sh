@@ -6,9 +6,10 @@
 # cycles hints until the hand is over; the server's log shows each play as selected. On a
 # four-player table (two decks) it plays two turns by hand and then lets its clock run
 # out: the seat goes to trusteeship and the bots finish the hand.
-# Usage: hand_by_clicks.sh NATIVE_TREE WIN_TREE OUT_DIR.
+# Usage: hand_by_clicks.sh NATIVE_TREE WIN_TREE OUT_DIR [3|4]: both tables, or the one named.
 source "$(dirname "$0")/e2e_lib.sh"
-e2e_init "$@"
+tables=" ${4:-3 4} "
+e2e_init "$1" "$2" "$3"
 here=$(cd "$(dirname "$0")" && pwd)
 
 # The tier service and the chat (whose user list gives the seats' nicknames).
@@ -38,17 +39,21 @@ play_table() {
     { cat "$out/driver.log" >&2; e2e_fail "the hand by clicks ($players players)"; }
 }
 
-play_table 3 2
-grep -q "client bid seat" "$E2E_OUT/players3/server.log" || e2e_fail "no bid by button reached the server"
-# The player acted on every turn: the clock never ran out.
-! grep -q "trusteeship alice" "$E2E_OUT/players3/server.log" || e2e_fail "a turn of the player was missed"
-"$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+if [[ $tables == *" 3 "* ]]; then
+  play_table 3 2
+  grep -q "client bid seat" "$E2E_OUT/players3/server.log" || e2e_fail "no bid by button reached the server"
+  # The player acted on every turn: the clock never ran out.
+  ! grep -q "trusteeship alice" "$E2E_OUT/players3/server.log" || e2e_fail "a turn of the player was missed"
+  "$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+fi
 
-# The first seat bids first: the player bids on the two-deck table too.
-play_table 4 1 2
-grep -q "client bid seat" "$E2E_OUT/players4/server.log" || e2e_fail "no bid by button on the four-player table"
-# The clock runs out on its own thread: the seat goes to the server's trusteeship.
-e2e_wait_log "$E2E_OUT/players4/server.log" "trusteeship alice mode 2" 90 || e2e_fail "the clock did not run out"
-e2e_wait_log "$E2E_OUT/players4/server.log" "id=0x00000215" 240 || e2e_fail "the four-player hand did not end"
-e2e_shot "$table_hwnd" players4/hand_over
-echo "e2e: whole hands played by clicks; screenshots in $E2E_OUT/players3 and $E2E_OUT/players4"
+if [[ $tables == *" 4 "* ]]; then
+  # The first seat bids first: the player bids on the two-deck table too.
+  play_table 4 1 2
+  grep -q "client bid seat" "$E2E_OUT/players4/server.log" || e2e_fail "no bid by button on the four-player table"
+  # The clock runs out on its own thread: the seat goes to the server's trusteeship.
+  e2e_wait_log "$E2E_OUT/players4/server.log" "trusteeship alice mode 2" 90 || e2e_fail "the clock did not run out"
+  e2e_wait_log "$E2E_OUT/players4/server.log" "id=0x00000215" 240 || e2e_fail "the four-player hand did not end"
+  e2e_shot "$table_hwnd" players4/hand_over
+fi
+echo "e2e: whole hands played by clicks (tables of$tables players); screenshots in $E2E_OUT/players*"

@@ -4,15 +4,16 @@
 # still connected, the server must see the client ask for trusteeship when its clock runs
 # out, no refused play may repeat, and the client's memory must stay flat. As a player would,
 # the test answers the client's boxes (a box watcher) and presses 开始 after each hand.
-# Usage: soak.sh NATIVE_TREE WIN_TREE OUT_DIR [HANDS].
+# Usage: soak.sh NATIVE_TREE WIN_TREE OUT_DIR [HANDS [SEEDS]] (SEEDS: "7 11" by default).
 source "$(dirname "$0")/e2e_lib.sh"
 hands=${4:-5}
+seeds=${5:-7 11}
 e2e_init "$1" "$2" "$3"
 boxwatch=$E2E_WIN/tools/hostile/boxwatch.exe
 [ -f "$boxwatch" ] || e2e_fail "the box watcher is not built"
 base=$E2E_OUT
 status=0
-for seed in 7 11; do
+for seed in $seeds; do
   E2E_OUT=$base/seed-$seed
   mkdir -p "$E2E_OUT"
   port=$(e2e_server --bots --seed "$seed" --turn 1)

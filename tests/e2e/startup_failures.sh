@@ -5,9 +5,11 @@
 # arguments. Each must end by itself with a non-zero exit code, a game-log line saying why
 # and a box telling the player why. Where the server saw the login it must also have heard
 # the client quit; where the client ended before the login the server saw nothing.
-# Usage: startup_failures.sh NATIVE_TREE WIN_TREE OUT_DIR.
+# Usage: startup_failures.sh NATIVE_TREE WIN_TREE OUT_DIR [CASES]: CASES (grep -E on the case
+# names) picks some of the cases; all by default.
 source "$(dirname "$0")/e2e_lib.sh"
-e2e_init "$@"
+cases=${4:-.}
+e2e_init "$1" "$2" "$3"
 program=$E2E_STAGE/program
 theme=$program/Theme/Vesk.thm
 [ -f "$theme" ] || e2e_fail "no staged theme file"
@@ -37,6 +39,7 @@ faults=()
 # case | how it starts | whether the server sees the login | what the box says (UTF-8)
 while IFS='|' read -r name how login says; do
   [ -n "$name" ] || continue
+  grep -qE -- "$cases" <<<"$name" || continue
   echo "e2e: start-up case $name"
   damage "$name"
   rm -f "$gamelog"
@@ -103,4 +106,5 @@ if [ ${#faults[@]} -gt 0 ]; then
   printf '  FAULT: %s\n' "${faults[@]}" >&2
   e2e_fail "start-up failures not handled"
 fi
+[ -f "$E2E_OUT/codes.txt" ] || e2e_fail "no start-up case matches '$cases'"
 echo "e2e: start-up failures passed; $(tr '\n' ' ' < "$E2E_OUT/codes.txt")"
