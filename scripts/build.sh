@@ -2,15 +2,31 @@
 # Configures and builds the build trees named on the command line (default: native bench win).
 # The native tree is built with clang and also holds the fuzz targets (compiled once for the
 # unit tests, the corpus replays and the timed fuzz runs); "fuzz" names it too.
+# Usage: build.sh [--configure] [TREE...]   or   build.sh TREE TARGET...
+#   --configure only configures; with one tree, the words after it are targets to build
+#   (tools/NAME/all: a tool folder).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VESK_BUILD:-$root/build}
 jobs=${VESK_JOBS:-$(nproc)}
+configure_only=0
+if [ "${1:-}" = --configure ]; then
+  configure_only=1
+  shift
+fi
 trees=()
+targets=()
 for t in "$@"; do
   [ "$t" = fuzz ] && t=native
-  [[ " ${trees[*]} " == *" $t "* ]] || trees+=("$t")
+  case $t in
+    native | bench | win) [[ " ${trees[*]} " == *" $t "* ]] || trees+=("$t") ;;
+    *) targets+=("$t") ;;
+  esac
 done
+if [ ${#targets[@]} -gt 0 ] && [ ${#trees[@]} -ne 1 ]; then
+  echo "build: targets (${targets[*]}) go with one tree" >&2
+  exit 2
+fi
 [ ${#trees[@]} -gt 0 ] || trees=(native bench win)
 
 # Work trees of one machine share compiled objects through ccache: paths below the
@@ -48,7 +64,8 @@ configure() {
 for t in "${trees[@]}"; do
   configure "$t"
 done
+[ "$configure_only" -eq 0 ] || exit 0
 for t in "${trees[@]}"; do
-  echo "build: $t"
-  cmake --build "$build/$t" -j "$jobs"
+  echo "build: $t ${targets[*]}"
+  cmake --build "$build/$t" -j "$jobs" ${targets[@]:+--target "${targets[@]}"}
 done

@@ -4,8 +4,12 @@
 # benchmarks briefly, and the Windows and end-to-end tests under Wine side by side (each in a
 # Wine prefix, display and wineserver of its own; a failed one leaves what shows why in
 # test-results/TEST/).
+# Two lanes: the Windows and end-to-end tests mostly wait (on turn clocks, hands, windows), so
+# they start as soon as the Windows tree and the native peers are built, and the rest (the
+# native tests and fuzz targets, the bench tree and its benchmarks) runs beside them at the
+# lowest priority, on the cycles the Windows tests leave idle.
 # Results: build/test-results/TREE-LABEL.xml (JUnit) and TREE-LABEL.log (console) per
-# ctest run, times.txt (seconds per step). A skipped test fails the run: every test
+# ctest run, times.txt (seconds per step and lane). A skipped test fails the run: every test
 # here checks a deliverable or a part of one, and a skip would hide that it was not checked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,16 +53,106 @@ step_done format
 
 bash "$root/scripts/setup.sh"
 step_done setup
-for tree in native bench win; do
-  bash "$root/scripts/build.sh" "$tree"
-  step_done "build-$tree"
+
+# What the Windows and end-to-end tests need first: the Windows tree and the native peers they
+# start (the native tree's tools); the two builds share the cores, filling each other's serial
+# links. The rest of the native tree is built in the other lane.
+build_log=$results/build.log
+: >"$build_log"
+build_part() {  # TREE [TARGET]: a build whose output goes to build.log (shown on failure)
+  bash "$root/scripts/build.sh" "$@" >>"$build_log" 2>&1
+}
+bash "$root/scripts/build.sh" --configure native win
+peers=()
+for f in "$root"/tools/*/CMakeLists.txt; do
+  peers+=("tools/$(basename "$(dirname "$f")")/all")
 done
+build_part native "${peers[@]}" & native_pid=$!
+build_part win & win_pid=$!
+build_failed=0
+wait "$native_pid" || build_failed=1
+wait "$win_pid" || build_failed=1
+if [ "$build_failed" -ne 0 ]; then
+  grep -E -B2 -A20 'FAILED:|error:' "$build_log" | head -80 >&2 || tail -40 "$build_log" >&2
+  echo "harness: the build failed (whole output in $build_log)" >&2
+  exit 1
+fi
+step_done build-win-and-peers
+
+# TREE NAME [ctest options]: one ctest run; NAME (the label run) names its result files and its
+# line in times.txt.
+run_ctest() {
+  local tree=$1 name=$2; shift 2
+  local log=$results/$tree-$name.log xml=$results/$tree-$name.xml t0=$SECONDS rc=0
+  echo "== ctest $tree $name $*"
+  (cd "$VESK_BUILD/$tree" && ctest --output-on-failure --timeout 600 --output-junit "$xml" "$@") >"$log" 2>&1 || rc=1
+  echo "ctest-$tree-$name $((SECONDS - t0))" >>"$results/times.txt"
+  return $rc
+}
+
+# The other lane, at the lowest priority: the rest of the native tree, its unit tests and fuzz
+# targets, then the bench tree and its benchmarks. Each part's output is a file of its own.
+other_lane() {
+  local rc=0 t0=$SECONDS
+  if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
+    echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
+    run_ctest native native -j "$jobs" -LE '^fuzz$' || rc=1
+    run_ctest native fuzz -j "$jobs" -L '^fuzz$' || rc=1
+  else
+    echo "harness: the native tree did not build (build-native.log)" >"$results/native.failed"
+    rc=1
+  fi
+  t0=$SECONDS
+  if bash "$root/scripts/build.sh" bench >"$results/build-bench.log" 2>&1; then
+    echo "build-bench $((SECONDS - t0))" >>"$results/times.txt"
+    run_ctest bench bench -j 1 || rc=1
+  else
+    echo "harness: the bench tree did not build (build-bench.log)" >"$results/bench.failed"
+    rc=1
+  fi
+  return $rc
+}
+lane_t0=$SECONDS
+(
+  renice -n 19 -p "$BASHPID" >/dev/null
+  other_lane
+) >"$results/other-lane.log" 2>&1 </dev/null &
+lane_pid=$!
+
+source "$root/scripts/wine-env.sh"
+# What a killed earlier run of this tree left (prefixes, displays, wineservers of its tests).
+vesk_sweep
+trap 'vesk_sweep; kill $lane_pid 2>/dev/null || true' EXIT
+vesk_prefix_init
+VESK_TEST_NAME=acp "$root/scripts/winerun" "$VESK_BUILD/win/tools/winprobe/winprobe.exe" acp \
+  >"$VESK_BUILD/acp.txt" 2>/dev/null </dev/null || true
+if [ "$(tr -d '\r\n' <"$VESK_BUILD/acp.txt")" != "936" ]; then
+  echo "harness: the ANSI code page under Wine is '$(cat "$VESK_BUILD/acp.txt")', not 936" >&2
+  exit 1
+fi
+step_done wine-setup
+# Side by side: each test has a Wine prefix, display and wineserver of its own. A Wine test
+# keeps a core busy about half the time (its wineserver, the client, the peers and the
+# prober), so as many at once as twice the cores, and at least four.
+wine_jobs=${VESK_WINE_JOBS:-$(( jobs * 2 > 4 ? jobs * 2 : 4 ))}
+run_ctest win wine-e2e -j "$wine_jobs" -L '^(wine|e2e)$' || status=1
+cat "$results/win-wine-e2e.log"
+
+wait "$lane_pid" || status=1
+echo "other lane $((SECONDS - lane_t0))" >>"$results/times.txt"
+for f in native-native native-fuzz bench-bench; do
+  [ -f "$results/$f.log" ] && cat "$results/$f.log"
+done
+for f in "$results"/*.failed; do
+  [ -f "$f" ] && cat "$f" >&2
+done
+[ ! -f "$results/native.failed" ] || tail -40 "$results/build-native.log" >&2
+[ ! -f "$results/bench.failed" ] || tail -40 "$results/build-bench.log" >&2
 
 passed=0
 failed=0
 skipped=0
 skipped_names=()
-
 # Counts one JUnit file's test cases by their status ("run", "fail", "notrun", "disabled").
 count_junit() {
   local xml=$1 n f s
@@ -76,45 +170,15 @@ count_junit() {
       grep -E '<testcase [^>]*status="(notrun|disabled)"' "$xml" | sed -E 's/.*<testcase name="([^"]*)".*/\1/')
   fi
 }
-
-# TREE NAME [ctest options]: one ctest run; NAME (the label run) names its result files.
-run_ctest() {
-  local tree=$1 name=$2; shift 2
-  local log=$results/$tree-$name.log xml=$results/$tree-$name.xml
-  echo "== ctest $tree $name $*"
-  if ! (cd "$VESK_BUILD/$tree" && ctest --output-on-failure --timeout 600 --output-junit "$xml" "$@") 2>&1 | tee "$log"; then
-    status=1
-  fi
+for run in native-native native-fuzz bench-bench win-wine-e2e; do
+  xml=$results/$run.xml
   if [ -f "$xml" ]; then
     count_junit "$xml"
-  elif ! grep -q 'No tests were found' "$log"; then
-    echo "harness: ctest wrote no results for $tree $name" >&2
+  elif ! grep -qs 'No tests were found' "$results/$run.log"; then
+    echo "harness: ctest wrote no results for $run" >&2
     status=1
   fi
-  step_done "ctest-$tree-$name"
-}
-
-run_ctest native native -j "$jobs" -LE '^fuzz$'
-run_ctest native fuzz -j "$jobs" -L '^fuzz$'
-run_ctest bench bench -j 1
-
-source "$root/scripts/wine-env.sh"
-# What a killed earlier run of this tree left (prefixes, displays, wineservers of its tests).
-vesk_sweep
-trap vesk_sweep EXIT
-vesk_prefix_init
-VESK_TEST_NAME=acp "$root/scripts/winerun" "$VESK_BUILD/win/tools/winprobe/winprobe.exe" acp \
-  >"$VESK_BUILD/acp.txt" 2>/dev/null </dev/null || true
-if [ "$(tr -d '\r\n' <"$VESK_BUILD/acp.txt")" != "936" ]; then
-  echo "harness: the ANSI code page under Wine is '$(cat "$VESK_BUILD/acp.txt")', not 936" >&2
-  exit 1
-fi
-step_done wine-setup
-# Side by side: each test has a Wine prefix, display and wineserver of its own. A Wine
-# test keeps about two cores busy (its wineserver, the client, the peers and the prober),
-# so half as many at once as there are cores: more only makes each player's turn slower.
-wine_jobs=${VESK_WINE_JOBS:-$(( jobs > 3 ? jobs / 2 : 2 ))}
-run_ctest win wine-e2e -j "$wine_jobs" -L '^(wine|e2e)$'
+done
 
 if [ ${#skipped_names[@]} -gt 0 ]; then
   echo "harness: skipped tests fail the run; skipped:" >&2
