@@ -111,7 +111,7 @@ int CCardPainter::ShowCard(CDC* pDC, WORD wCode, WORD x, WORD y, WORD w, WORD h,
   const int index = CardSheetIndex(wType);
   CBitmap* sheet = m_pSheets[index];
   if (!sheet || !m_dcWork.GetSafeHdc()) return CARD_TYPE_NOT_LOADED;
-  if (!EnsureWorkSize(w, h)) return CARD_NO_DC;
+  if (pBlend && !EnsureWorkSize(w, h)) return CARD_NO_DC;
 
   const CardSheetSpec& s = kCardSheets[index];
   int cx, cy, mx, my;
@@ -124,13 +124,18 @@ int CCardPainter::ShowCard(CDC* pDC, WORD wCode, WORD x, WORD y, WORD w, WORD h,
 
   HDC sheetDC = m_dcSheet.GetSafeHdc(), work = m_dcWork.GetSafeHdc();
   HGDIOBJ old = ::SelectObject(sheetDC, static_cast<HBITMAP>(*sheet));
-  ::BitBlt(work, 0, 0, w, h, dst, x, y, SRCCOPY);
-  ::BitBlt(work, 0, 0, w, h, sheetDC, mx, my, SRCAND);
-  ::BitBlt(work, 0, 0, w, h, sheetDC, cx, cy, SRCPAINT);
-  if (pBlend)
+  if (pBlend) {
+    // The card over a copy of what lies under it, then blended into the destination.
+    ::BitBlt(work, 0, 0, w, h, dst, x, y, SRCCOPY);
+    ::BitBlt(work, 0, 0, w, h, sheetDC, mx, my, SRCAND);
+    ::BitBlt(work, 0, 0, w, h, sheetDC, cx, cy, SRCPAINT);
     ::AlphaBlend(dst, x, y, w, h, work, 0, 0, w, h, *pBlend);
-  else
-    ::BitBlt(dst, x, y, w, h, work, 0, 0, SRCCOPY);
+  } else {
+    // Opaque: the mask and the face go straight onto the destination, the same pixels as
+    // through the work bitmap in half the copies (a table draws dozens of cards a paint).
+    ::BitBlt(dst, x, y, w, h, sheetDC, mx, my, SRCAND);
+    ::BitBlt(dst, x, y, w, h, sheetDC, cx, cy, SRCPAINT);
+  }
   ::SelectObject(sheetDC, old);
   return CARD_DRAWN;
 }

@@ -38,6 +38,13 @@ const StringText kStrings[] = {
 
 }  // namespace
 
+bool gameview::AtPlace(HWND w, int x, int y, int cx, int cy) {
+  RECT r;
+  if (!::GetWindowRect(w, &r)) return false;
+  ::MapWindowPoints(nullptr, ::GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r.left == x && r.top == y && (cx < 0 || r.right - r.left == cx) && (cy < 0 || r.bottom - r.top == cy);
+}
+
 std::string gameview::LoadText(int id) {
   char buf[512];
   HINSTANCE hRes = AfxGetResourceHandle();
@@ -389,7 +396,8 @@ void CGameView::SyncAvatars() {
     }
     if (seat.dwState != a.GetStatusFlags()) a.SetStatusMark(seat.dwState);
     const Pt pt = m_layout.avatar[SlotOf(p)];
-    a.SetSizeType(pt.x, pt.y, 0, tableview::AVATAR_W, tableview::AVATAR_H);
+    if (!AtPlace(a.GetSafeHwnd(), pt.x, pt.y, tableview::AVATAR_W, tableview::AVATAR_H))
+      a.SetSizeType(pt.x, pt.y, 0, tableview::AVATAR_W, tableview::AVATAR_H);
   }
 }
 
@@ -502,15 +510,17 @@ void CGameView::PlaceWidgets() {
   const tableview::Layout& l = m_layout;
   if (m_clock.GetSafeHwnd()) {
     const CSize cell = m_clock.GetCellSize();
-    m_clock.SetWindowPos(nullptr, l.clock.x, l.clock.y - cell.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!AtPlace(m_clock.GetSafeHwnd(), l.clock.x, l.clock.y - cell.cy))
+      m_clock.SetWindowPos(nullptr, l.clock.x, l.clock.y - cell.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (m_marker.GetSafeHwnd()) {
     const bool on = m_bMarkerShown && m_nMarkerPosition >= 0 && m_nMarkerPosition < 4;
     if (on) {
       const Pt m = l.marker[SlotOf(m_nMarkerPosition)];
-      m_marker.SetWindowPos(nullptr, m.x, m.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!AtPlace(m_marker.GetSafeHwnd(), m.x, m.y))
+        m_marker.SetWindowPos(nullptr, m.x, m.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    m_marker.ShowWindow(on ? SW_SHOWNA : SW_HIDE);
+    if (on != ((m_marker.GetStyle() & WS_VISIBLE) != 0)) m_marker.ShowWindow(on ? SW_SHOWNA : SW_HIDE);
   }
 }
 
@@ -555,6 +565,7 @@ void CGameView::LoadTheme() {
     }
     return nullptr;
   };
+  m_tablePainter.ForgetBackground();
   // The player's own choices and the card sheets do not hang on the theme: a theme that
   // lacks a badge still leaves a playable table.
   LoadOrderImages(true);
@@ -607,6 +618,7 @@ void CGameView::LoadBackgroundChoice() {
   if (m_nUseBkColor != 2 || m_strBkBmp == m_strBkLoaded) return;
   if (m_theme.hBkPicture) ::DeleteObject(m_theme.hBkPicture);
   m_theme.hBkPicture = nullptr;
+  m_tablePainter.ForgetBackground();
   m_strBkLoaded = m_strBkBmp;
   CQKBitmap pic;
   if (!m_strBkBmp.empty() && pic.LoadFile(m_strBkBmp.c_str())) m_theme.hBkPicture = (HBITMAP)pic.Detach();

@@ -20,6 +20,7 @@
 #include "TurnClock.h"
 #include "GameDocCore.h"
 #include "TableLayout.h"
+#include "TableGdi.h"
 #include "TablePainter.h"
 #include "TableRules.h"
 
@@ -291,6 +292,7 @@ class CGameView : public CFormView, public CDocTableView {
   HBITMAP m_hBand;
   HGDIOBJ m_hOldBand;
   int m_nBandTop, m_nBandHeight;
+  tablegdi::OffscreenDC m_frame;  // the back buffer with the overlays, as it goes to the screen
   CSize m_sizeBack;
   CPen m_penGrey;
   CBrush m_brushGrey;

@@ -144,7 +144,7 @@ void CGameView::PlaceControls() {
                 {IDC_SCREENSHOT, &l.screenshot}};
   for (auto& p : places) {
     CWnd* w = GetControl(p.id);
-    if (!w) continue;
+    if (!w || AtPlace(w->GetSafeHwnd(), p.box->left, p.box->top, p.box->Width(), p.box->Height())) continue;
     w->SetWindowPos(nullptr, p.box->left, p.box->top, p.box->Width(), p.box->Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -186,12 +186,13 @@ void CGameView::RenderTo(CDC* pDC) {
     m_bTableDirty = false;
   }
   Enter(PaintStages::OVERLAYS);
-  // Overlays (marker, clock, floating text, status) go on a copy so they never stick.
+  // Overlays (marker, clock, floating text, status) go on a copy so they never stick. The
+  // copy's bitmap is kept; each paint starts it from a DC of pristine state all the same.
   HDC screen = pDC->GetSafeHdc();
   const int w = m_sizeBack.cx, h = m_sizeBack.cy;
-  HDC frame = ::CreateCompatibleDC(screen);
-  HBITMAP bmp = ::CreateCompatibleBitmap(m_dcBack.GetSafeHdc(), w, h);
-  HGDIOBJ old = ::SelectObject(frame, bmp);
+  if (!m_frame.Ensure(m_dcBack.GetSafeHdc(), w, h)) return;
+  HDC frame = m_frame.dc();
+  const int saved = ::SaveDC(frame);
   ::BitBlt(frame, 0, 0, w, h, m_dcBack.GetSafeHdc(), 0, 0, SRCCOPY);
   CDC f;
   f.Attach(frame);
@@ -210,9 +211,7 @@ void CGameView::RenderTo(CDC* pDC) {
   f.Detach();
   Enter(PaintStages::BLIT);
   ::BitBlt(screen, 0, 0, w, h, frame, 0, 0, SRCCOPY);
-  ::SelectObject(frame, old);
-  ::DeleteObject(bmp);
-  ::DeleteDC(frame);
+  ::RestoreDC(frame, saved);
   Enter(PaintStages::OTHER);
 }
 

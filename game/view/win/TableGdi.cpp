@@ -95,4 +95,32 @@ bool DrawStripCell(HDC dc, HBITMAP strip, int index, int cellW, int cellH, int x
   return true;
 }
 
+bool OffscreenDC::Ensure(HDC ref, int w, int h) {
+  if (m_bmp && m_w == w && m_h == h) return true;
+  Release();
+  if (w <= 0 || h <= 0) return false;
+  m_dc = ::CreateCompatibleDC(ref);
+  m_bmp = ::CreateCompatibleBitmap(ref, w, h);
+  if (!m_dc || !m_bmp) {
+    Release();
+    return false;
+  }
+  m_old = ::SelectObject(m_dc, m_bmp);
+  m_w = w;
+  m_h = h;
+  return true;
+}
+
+void OffscreenDC::Release() {
+  if (m_dc) {
+    if (m_old) ::SelectObject(m_dc, m_old);
+    ::DeleteDC(m_dc);
+  }
+  if (m_bmp) ::DeleteObject(m_bmp);
+  m_dc = nullptr;
+  m_bmp = nullptr;
+  m_old = nullptr;
+  m_w = m_h = 0;
+}
+
 }  // namespace tablegdi

@@ -23,4 +23,25 @@ void TileBmp(HDC dc, HBITMAP bmp, const RECT& to);
 // false when there is no strip or it holds no whole cell.
 bool DrawStripCell(HDC dc, HBITMAP strip, int index, int cellW, int cellH, int x, int y);
 
+// A memory DC with a bitmap like `ref`'s selected, kept from paint to paint: a paint that
+// makes and frees a table-sized bitmap each time spends it on the allocation alone.
+class OffscreenDC {
+ public:
+  OffscreenDC() = default;
+  OffscreenDC(const OffscreenDC&) = delete;
+  OffscreenDC& operator=(const OffscreenDC&) = delete;
+  ~OffscreenDC() { Release(); }
+  // w by h pixels like `ref`'s (the bitmap kept when it already is); false when none could
+  // be made, and then the DC holds nothing.
+  bool Ensure(HDC ref, int w, int h);
+  void Release();
+  HDC dc() const { return m_dc; }
+
+ private:
+  HDC m_dc = nullptr;
+  HBITMAP m_bmp = nullptr;
+  HGDIOBJ m_old = nullptr;
+  int m_w = 0, m_h = 0;
+};
+
 }  // namespace tablegdi

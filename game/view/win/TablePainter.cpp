@@ -48,8 +48,41 @@ void CTablePainter::BuildTable(CDC* pDC) {
   ::SelectObject(dc, oldFont);
 }
 
+// The background is the same picture paint after paint, and stretching the theme's pictures
+// over the whole table is the costly part: it is drawn once into a copy of the table's size
+// and comes from there until the size, the layout's strip or the theme changes.
 void CTablePainter::DrawBackground(CDC* pDC) {
   HDC dc = pDC->GetSafeHdc();
+  const tableview::Layout& l = m_layout;
+  BackgroundKey key;
+  key.w = l.W;
+  key.h = l.H;
+  key.cx = l.cx;
+  key.cy = l.cy;
+  BITMAP bm{};
+  if (HGDIOBJ target = ::GetCurrentObject(dc, OBJ_BITMAP))
+    if (::GetObjectA(target, sizeof bm, &bm)) key.bitsPixel = bm.bmBitsPixel;
+  key.strip = l.strip;
+  key.fill = m_theme.hFill;
+  key.background = m_theme.hBackground;
+  key.logo = m_theme.hLogo;
+  key.picture = m_theme.hBkPicture;
+  key.mode = m_theme.bkMode;
+  key.colour = m_theme.bkColour;
+  key.tile = m_theme.bkTile;
+  if (!m_bgCache.dc() || !(key == m_bgKey)) {
+    m_bgCache.Release();
+    if (!m_bgCache.Ensure(dc, l.W, l.H)) {
+      DrawBackgroundInto(dc);
+      return;
+    }
+    DrawBackgroundInto(m_bgCache.dc());
+    m_bgKey = key;
+  }
+  ::BitBlt(dc, 0, 0, l.W, l.H, m_bgCache.dc(), 0, 0, SRCCOPY);
+}
+
+void CTablePainter::DrawBackgroundInto(HDC dc) {
   const tableview::Layout& l = m_layout;
   RECT table{0, 0, l.W, l.H};
   if (m_theme.bkMode == 1) {

@@ -11,6 +11,7 @@
 #include "CardPainter.h"
 #include "GameDocCore.h"
 #include "PaintStages.h"
+#include "TableGdi.h"
 #include "TableLayout.h"
 
 // Theme images of the table, looked up under the net-skin folder and then the folder
@@ -58,6 +59,9 @@ class CTablePainter {
   void SetSkipPlay(int p) { m_nSkipPlay = p; }
   // Where the benchmark collects the time of each stage (null: nothing is timed).
   void SetStages(PaintStages* p) { m_pStages = p; }
+  // The theme's pictures changed (a handle may come again for another picture): the
+  // background is drawn afresh at the next build.
+  void ForgetBackground() { m_bgCache.Release(); }
 
   // The whole table without overlays.
   void BuildTable(CDC* pDC);
@@ -72,6 +76,7 @@ class CTablePainter {
 
  private:
   void DrawBackground(CDC* pDC);
+  void DrawBackgroundInto(HDC dc);
   void DrawPlayerPanel(CDC* pDC, int nPosition);
   void DrawSeatHand(CDC* pDC, int nPosition);
   void DrawHand(CDC* pDC, int nPosition);  // the position's last play
@@ -94,4 +99,20 @@ class CTablePainter {
   int m_nTier[4] = {0, 0, 0, 0};
   std::function<std::string(const char*)> m_nickNameOf;
   PaintStages* m_pStages = nullptr;
+  // The background as last drawn, and what it was drawn from.
+  struct BackgroundKey {
+    int w = 0, h = 0, cx = 0, cy = 0, bitsPixel = 0;
+    tableview::Box strip;
+    HBITMAP fill = nullptr, background = nullptr, logo = nullptr, picture = nullptr;
+    int mode = 0;
+    COLORREF colour = 0;
+    bool tile = false;
+    bool operator==(const BackgroundKey& o) const {
+      return w == o.w && h == o.h && cx == o.cx && cy == o.cy && bitsPixel == o.bitsPixel && strip == o.strip &&
+             fill == o.fill && background == o.background && logo == o.logo && picture == o.picture && mode == o.mode &&
+             colour == o.colour && tile == o.tile;
+    }
+  };
+  BackgroundKey m_bgKey;
+  tablegdi::OffscreenDC m_bgCache;
 };

@@ -1,5 +1,7 @@
 #include "ThemeBitmaps.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "NetSkinFolder.h"
@@ -48,12 +50,29 @@ struct Dib24 {
   bool Ok() const { return bmp && bits && dc; }
 };
 
-void CopyFromBitmap(HDC ref, Dib24& to, int w, int h, HBITMAP from, int fx, int fy) {
-  HDC src = ::CreateCompatibleDC(ref);
-  HGDIOBJ old = ::SelectObject(src, from);
-  ::BitBlt(to.dc, 0, 0, w, h, src, fx, fy, SRCCOPY);
-  ::SelectObject(src, old);
-  ::DeleteDC(src);
+// w × h pixels of `from` at (fx, fy) as top-down 24-bit rows of a DIB's stride, read
+// straight from the bitmap (no DC or DIB of its own); what lies outside it stays black.
+bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, std::vector<uint8_t>& out) {
+  BITMAP bm;
+  if (!::GetObjectA(from, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = -bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  const int srcStride = themebmp::Stride24(bm.bmWidth), stride = themebmp::Stride24(w);
+  std::vector<uint8_t> all(static_cast<size_t>(srcStride) * bm.bmHeight);
+  if (::GetDIBits(ref, from, 0, bm.bmHeight, all.data(), &bi, DIB_RGB_COLORS) != bm.bmHeight) return false;
+  out.assign(static_cast<size_t>(stride) * h, 0);
+  const int x0 = std::max(0, fx), x1 = std::min<int>(bm.bmWidth, fx + w);
+  for (int y = 0; y < h && x1 > x0; ++y) {
+    const int sy = fy + y;
+    if (sy < 0 || sy >= bm.bmHeight) continue;
+    std::memcpy(&out[static_cast<size_t>(y) * stride + (x0 - fx) * 3],
+                &all[static_cast<size_t>(sy) * srcStride + x0 * 3], static_cast<size_t>(x1 - x0) * 3);
+  }
+  return true;
 }
 
 }  // namespace
@@ -61,13 +80,15 @@ void CopyFromBitmap(HDC ref, Dib24& to, int w, int h, HBITMAP from, int fx, int 
 void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, int imageX, int imageY, HBITMAP mask,
                    int maskX, int maskY) {
   if (!dc || !image || !mask || width <= 0 || height <= 0) return;
-  Dib24 img(dc, width, height), msk(dc, width, height), dst(dc, width, height);
-  if (!img.Ok() || !msk.Ok() || !dst.Ok()) return;
-  CopyFromBitmap(dc, img, width, height, image, imageX, imageY);
-  CopyFromBitmap(dc, msk, width, height, mask, maskX, maskY);
+  std::vector<uint8_t> img, msk;
+  if (!ReadRows24(dc, image, imageX, imageY, width, height, img) ||
+      !ReadRows24(dc, mask, maskX, maskY, width, height, msk))
+    return;
+  Dib24 dst(dc, width, height);
+  if (!dst.Ok()) return;
   ::BitBlt(dst.dc, 0, 0, width, height, dc, x, y, SRCCOPY);
   ::GdiFlush();
-  themebmp::BlendRows(dst.bits, img.bits, msk.bits, width, height, themebmp::Stride24(width));
+  themebmp::BlendRows(dst.bits, img.data(), msk.data(), width, height, themebmp::Stride24(width));
   ::BitBlt(dc, x, y, width, height, dst.dc, 0, 0, SRCCOPY);
 }
 
