@@ -18,6 +18,10 @@ CCardPainter::CCardPainter()
 CCardPainter::~CCardPainter() { Release(); }
 
 void CCardPainter::Release() {
+  // The sheet drawn last is still in the sheet DC: out before it is deleted.
+  if (m_dcSheet.GetSafeHdc() && m_hOldSheetBitmap) ::SelectObject(m_dcSheet.GetSafeHdc(), m_hOldSheetBitmap);
+  m_hOldSheetBitmap = nullptr;
+  m_nSelectedSheet = -1;
   for (CBitmap*& s : m_pSheets) {
     delete s;
     s = nullptr;
@@ -123,7 +127,14 @@ int CCardPainter::ShowCard(CDC* pDC, WORD wCode, WORD x, WORD y, WORD w, WORD h,
   my += shiftY;
 
   HDC sheetDC = m_dcSheet.GetSafeHdc(), work = m_dcWork.GetSafeHdc();
-  HGDIOBJ old = ::SelectObject(sheetDC, static_cast<HBITMAP>(*sheet));
+  // The sheet stays in its DC from card to card: a table draws its cards from one sheet, and
+  // selecting a device bitmap asks the display driver each time (slow under Wine).
+  if (m_nSelectedSheet != index) {
+    HGDIOBJ prev = ::SelectObject(sheetDC, static_cast<HBITMAP>(*sheet));
+    if (!prev) return CARD_NO_DC;
+    if (m_nSelectedSheet < 0) m_hOldSheetBitmap = prev;
+    m_nSelectedSheet = index;
+  }
   if (pBlend) {
     // The card over a copy of what lies under it, then blended into the destination.
     ::BitBlt(work, 0, 0, w, h, dst, x, y, SRCCOPY);
@@ -136,6 +147,5 @@ int CCardPainter::ShowCard(CDC* pDC, WORD wCode, WORD x, WORD y, WORD w, WORD h,
     ::BitBlt(dst, x, y, w, h, sheetDC, mx, my, SRCAND);
     ::BitBlt(dst, x, y, w, h, sheetDC, cx, cy, SRCPAINT);
   }
-  ::SelectObject(sheetDC, old);
   return CARD_DRAWN;
 }
