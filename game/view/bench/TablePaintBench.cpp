@@ -383,8 +383,8 @@ int main(int argc, char** argv) {
   std::printf("stages over %d timed paints (%.3f ms a paint):\n", paints, stagedMs / paints);
   for (int s = 0; s < PaintStages::COUNT; ++s) {
     const double t = Ms(stages.ticks[s]);
-    std::printf("  %-14s %8.3f ms a paint  %5.1f %%\n", PaintStages::Name(s), t / paints,
-                stagedMs > 0 ? 100.0 * t / stagedMs : 0.0);
+    std::printf("  %-14s %8.3f ms a paint  %5.1f %%  (begun %.1f times a paint)\n", PaintStages::Name(s), t / paints,
+                stagedMs > 0 ? 100.0 * t / stagedMs : 0.0, static_cast<double>(stages.entries[s]) / paints);
   }
   std::printf("picture: %s%s\n", png.c_str(), saved ? "" : " (not saved)");
 

@@ -320,6 +320,34 @@ CGameView::~CGameView() {
   delete[] m_pControls;
 }
 
+bool CGameView::PaintsWholeBox(const Control& c) const {
+  const CButton& w = c.themeId ? static_cast<const CButton&>(c.tool) : static_cast<const CButton&>(c.row);
+  if (!w.GetSafeHwnd() || !(w.GetStyle() & WS_VISIBLE)) return false;
+  // Without a picture a button draws the table's face, which fills its box first.
+  return c.themeId ? !c.tool.HasImage() : !c.row.HasImage();
+}
+
+void CGameView::ExcludeOpaqueControls(HDC dc) {
+  for (int i = 0; i < m_nControls; ++i) {
+    if (!PaintsWholeBox(m_pControls[i])) continue;
+    CRect r;
+    m_pControls[i].wnd().GetWindowRect(&r);
+    ScreenToClient(&r);
+    ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+  }
+}
+
+void CGameView::InvalidateClient() {
+  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child) || child == m_marker.GetSafeHwnd()) continue;
+    bool keeps = false;
+    for (int i = 0; i < m_nControls && !keeps; ++i)
+      keeps = m_pControls[i].wnd().GetSafeHwnd() == child && PaintsWholeBox(m_pControls[i]);
+    if (!keeps) ::InvalidateRect(child, nullptr, FALSE);
+  }
+}
+
 CGameDocCore* CGameView::GetGameDoc() const {
   if (m_pGameDoc) return m_pGameDoc;
   return dynamic_cast<CGameDocCore*>(GetDocument());
@@ -403,12 +431,15 @@ void CGameView::SyncAvatars() {
 
 // Each seat's picture with its status mark, framed as the panel frames it.
 void CGameView::DrawAvatars(CDC* pDC) {
+  RECT clip;
+  const bool clipped = ::GetClipBox(pDC->GetSafeHdc(), &clip) != ERROR;
   for (int p = 0; p < PlayerCount(); ++p) {
     if (!AvatarShown(p)) continue;
     CAvatarPanel& a = m_avatars[p];
-    CRect r;
+    CRect r, shown;
     a.GetWindowRect(&r);
     ScreenToClient(&r);
+    if (clipped && !shown.IntersectRect(&r, &clip)) continue;  // outside the part being painted
     const int b = a.GetBorder();
     a.ShowAvatar(pDC, r.left + b, r.top + b, r.Width() - 2 * b, r.Height() - 2 * b);
     ::DrawEdge(pDC->GetSafeHdc(), &r, BDR_RAISEDOUTER | BDR_SUNKENINNER, BF_RECT);

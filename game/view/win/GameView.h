@@ -246,6 +246,13 @@ class CGameView : public CFormView, public CDocTableView {
   // The site's tiers into the view; true when one changed.
   bool PullTiers();
   void InvalidateBox(const tableview::Box& box);
+  // The controls that paint their whole box opaquely (the table's own button face): the
+  // table's paint leaves their boxes to them, and a repaint of the whole table does not
+  // make them paint again.
+  bool PaintsWholeBox(const Control& c) const;
+  void ExcludeOpaqueControls(HDC dc);
+  // The whole client: every visible child but those and the parent-drawn marker with it.
+  void InvalidateClient();
   void InvalidateSeat(int nPosition);
   void InvalidateTable();
   int PlayerCount() const;

@@ -157,6 +157,7 @@ void CGameView::OnPaint() {
   PAINTSTRUCT ps;
   Enter(PaintStages::BEGIN_PAINT);
   HDC dc = ::BeginPaint(m_hWnd, &ps);
+  ExcludeOpaqueControls(dc);
   CDC cdc;
   cdc.Attach(dc);
   OnDraw(&cdc);
@@ -193,7 +194,17 @@ void CGameView::RenderTo(CDC* pDC) {
   if (!m_frame.Ensure(m_dcBack.GetSafeHdc(), w, h)) return;
   HDC frame = m_frame.dc();
   const int saved = ::SaveDC(frame);
-  ::BitBlt(frame, 0, 0, w, h, m_dcBack.GetSafeHdc(), 0, 0, SRCCOPY);
+  // Only the part the target shows is composed: a paint of a box (a card, the blinking
+  // marker, which asks for one right after every full paint) copies and draws that box.
+  RECT show{0, 0, w, h}, clip;
+  if (::GetClipBox(screen, &clip) != ERROR && !::IntersectRect(&show, &show, &clip)) {
+    ::RestoreDC(frame, saved);
+    Enter(PaintStages::OTHER);
+    return;
+  }
+  const int sw = show.right - show.left, sh = show.bottom - show.top;
+  ::IntersectClipRect(frame, show.left, show.top, show.right, show.bottom);
+  ::BitBlt(frame, show.left, show.top, sw, sh, m_dcBack.GetSafeHdc(), show.left, show.top, SRCCOPY);
   CDC f;
   f.Attach(frame);
   DrawOverlays(&f);
@@ -210,7 +221,7 @@ void CGameView::RenderTo(CDC* pDC) {
   DrawAvatars(&f);
   f.Detach();
   Enter(PaintStages::BLIT);
-  ::BitBlt(screen, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+  ::BitBlt(screen, show.left, show.top, sw, sh, frame, show.left, show.top, SRCCOPY);
   ::RestoreDC(frame, saved);
   Enter(PaintStages::OTHER);
 }
@@ -248,7 +259,7 @@ void CGameView::InvalidateBox(const Box& box) {
 void CGameView::InvalidateTable() {
   m_bLayoutDirty = true;
   m_bTableDirty = true;
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  if (m_hWnd) InvalidateClient();
 }
 
 void CGameView::InvalidateSeat(int p) {

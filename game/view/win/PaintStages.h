@@ -39,6 +39,7 @@ class PaintStages {
     if (m_last) ticks[m_current] += now.QuadPart - m_last;
     m_last = now.QuadPart;
     m_current = s;
+    ++entries[s];
   }
   // Ends the stage running now; the next Enter starts afresh.
   void Stop() {
@@ -47,11 +48,13 @@ class PaintStages {
   }
   void Clear() {
     for (int64_t& t : ticks) t = 0;
+    for (int& n : entries) n = 0;
     m_last = 0;
     m_current = OTHER;
   }
 
   int64_t ticks[COUNT] = {};
+  int entries[COUNT] = {};  // how often each stage began
 
  private:
   Stage m_current = OTHER;
