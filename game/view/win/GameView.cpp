@@ -312,6 +312,7 @@ CGameView::~CGameView() {
     ::DeleteDC(m_hBandDC);
   }
   if (m_hBand) ::DeleteObject(m_hBand);
+  m_tablePainter.ForgetPictures();
   for (HBITMAP b : {m_theme.hFill, m_theme.hBackground, m_theme.hLogo, m_theme.hPlayer, m_theme.hBadge, m_theme.hFarmer,
                     m_theme.hBidStrip, m_theme.hPass, m_theme.hBkPicture, m_theme.hLevel})
     if (b) ::DeleteObject(b);
@@ -596,7 +597,7 @@ void CGameView::LoadTheme() {
     }
     return nullptr;
   };
-  m_tablePainter.ForgetBackground();
+  m_tablePainter.ForgetPictures();
   // The player's own choices and the card sheets do not hang on the theme: a theme that
   // lacks a badge still leaves a playable table.
   LoadOrderImages(true);
@@ -649,7 +650,7 @@ void CGameView::LoadBackgroundChoice() {
   if (m_nUseBkColor != 2 || m_strBkBmp == m_strBkLoaded) return;
   if (m_theme.hBkPicture) ::DeleteObject(m_theme.hBkPicture);
   m_theme.hBkPicture = nullptr;
-  m_tablePainter.ForgetBackground();
+  m_tablePainter.ForgetPictures();
   m_strBkLoaded = m_strBkBmp;
   CQKBitmap pic;
   if (!m_strBkBmp.empty() && pic.LoadFile(m_strBkBmp.c_str())) m_theme.hBkPicture = (HBITMAP)pic.Detach();
@@ -735,6 +736,7 @@ void CGameView::RenderWithControls(CDC* pDC) {
 
 void CGameView::LoadOrderImages(bool bNetSkinToo) {
   CGameDocCore* doc = GetGameDoc();
+  m_tablePainter.ForgetPictures();
   for (int p = 0; p < 4; ++p) {
     if (m_theme.hOrder[p]) ::DeleteObject(m_theme.hOrder[p]);
     m_theme.hOrder[p] = nullptr;

@@ -194,12 +194,8 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
   const Pt panel = l.panel[slot];
   RECT pr{panel.x, panel.y, panel.x + tableview::PANEL_W, panel.y + tableview::PANEL_H};
   if (m_theme.hPlayer) {
-    HDC src = ::CreateCompatibleDC(dc);
-    HGDIOBJ o = ::SelectObject(src, m_theme.hPlayer);
-    ::BitBlt(dc, pr.left, pr.top, tableview::PANEL_W, tableview::PANEL_H, src, slot == 0 ? tableview::PANEL_W : 0, 0,
-             SRCCOPY);
-    ::SelectObject(src, o);
-    ::DeleteDC(src);
+    CopyBmp(dc, pr.left, pr.top, tableview::PANEL_W, tableview::PANEL_H, m_theme.hPlayer,
+            slot == 0 ? tableview::PANEL_W : 0, 0, &m_pictures);
   } else {
     RoundBox(dc, pr, RGB(0, 64, 32), RGB(90, 170, 110), 14);
   }
@@ -249,12 +245,14 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
   const bool declarer = doc->DeclarerSeat() >= 0 && doc->SeatToPosition(doc->DeclarerSeat()) == p;
   if (doc->DeclarerSeat() >= 0 && !declarer && m_theme.hFarmer) {
     const Pt b = l.badge[slot];
-    DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hFarmer);
+    DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hFarmer,
+                   &m_blend);
   }
   if (declarer) {
     const Pt b = l.badge[slot];
     if (m_theme.hBadge) {
-      DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hBadge);
+      DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hBadge,
+                     &m_blend);
     } else {
       Disc(dc, b.x, b.y + 2, 40, 40, RGB(230, 170, 20), RGB(120, 60, 0));
       ::SelectObject(dc, m_fonts.badge);
@@ -269,7 +267,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
     const Pt pl = l.play[slot];
     const int x = slot == 0 ? pl.x - 58 - 26 : pl.x;
     RECT br{x, pl.y + 30, x + 58, pl.y + 30 + 19};
-    if (!DrawStripCell(dc, m_theme.hBidStrip, doc->LastBid(), 58, 19, br.left, br.top)) {
+    if (!DrawStripCell(dc, m_theme.hBidStrip, doc->LastBid(), 58, 19, br.left, br.top, &m_pictures)) {
       RoundBox(dc, br, RGB(250, 230, 150), RGB(140, 90, 0), 8);
       CenteredText(dc, br, kBidTexts[doc->LastBid()], RGB(150, 40, 0));
     }
@@ -283,7 +281,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
       const Pt lv = l.level[slot];
       // The theme's level icon (a level past the strip takes its last cell), else a disc
       // with the number.
-      if (!DrawStripCell(dc, m_theme.hLevel, level, l.levelW, l.levelH, lv.x, lv.y)) {
+      if (!DrawStripCell(dc, m_theme.hLevel, level, l.levelW, l.levelH, lv.x, lv.y, &m_pictures)) {
         char t[8];
         std::snprintf(t, sizeof t, "%d", level > 99 ? 99 : level);
         Disc(dc, lv.x, lv.y, 16, 16, RGB(60, 120, 220), kWhite);
@@ -388,7 +386,7 @@ void CTablePainter::DrawHand(CDC* pDC, int p) {
     const int w = pic ? bm.bmWidth : 60, h = pic ? bm.bmHeight : 30;
     int x = slot == 0 ? a.x - w : slot == 2 ? a.x : a.x - w / 2;
     if (pic) {
-      DrawStripCell(dc, m_theme.hPass, 0, w, h, x, a.y + 30);
+      DrawStripCell(dc, m_theme.hPass, 0, w, h, x, a.y + 30, &m_pictures);
       return;
     }
     RECT r{x, a.y + 30, x + w, a.y + 30 + h};
@@ -432,5 +430,5 @@ void CTablePainter::DrawOrderImage(CDC* pDC, int p) {
     at.x -= 50;
   else
     at.y -= 50;
-  StretchBmp(pDC->GetSafeHdc(), b, RECT{at.x, at.y, at.x + 46, at.y + 46});
+  StretchBmp(pDC->GetSafeHdc(), b, RECT{at.x, at.y, at.x + 46, at.y + 46}, &m_pictures);
 }

@@ -12,6 +12,7 @@
 #include "GameDocCore.h"
 #include "PaintStages.h"
 #include "TableGdi.h"
+#include "ThemeBitmaps.h"
 #include "TableLayout.h"
 
 // Theme images of the table, looked up under the net-skin folder and then the folder
@@ -59,9 +60,12 @@ class CTablePainter {
   void SetSkipPlay(int p) { m_nSkipPlay = p; }
   // Where the benchmark collects the time of each stage (null: nothing is timed).
   void SetStages(PaintStages* p) { m_pStages = p; }
-  // The theme's pictures changed (a handle may come again for another picture): the
-  // background is drawn afresh at the next build.
-  void ForgetBackground() { m_bgCache.Release(); }
+  // Before the theme's pictures are deleted or changed (a handle may come again for another
+  // picture): the painter lets go of the ones it holds and draws the background afresh.
+  void ForgetPictures() {
+    m_bgCache.Release();
+    m_pictures.Clear();
+  }
 
   // The whole table without overlays.
   void BuildTable(CDC* pDC);
@@ -115,4 +119,6 @@ class CTablePainter {
   };
   BackgroundKey m_bgKey;
   tablegdi::OffscreenDC m_bgCache;
+  tablegdi::PictureDCs m_pictures;  // the pictures drawn every paint, each kept in a DC
+  BlendScratch m_blend;
 };

@@ -21,38 +21,9 @@ HBITMAP LoadThemeBitmap(UINT id, const std::string& netSkin, const std::string& 
 
 namespace {
 
-// A 24-bit DIB section of w × h with the pixels of `from` at (fx, fy) copied in.
-struct Dib24 {
-  HBITMAP bmp = nullptr;
-  uint8_t* bits = nullptr;
-  HDC dc = nullptr;
-  HGDIOBJ old = nullptr;
-  Dib24(HDC ref, int w, int h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* p = nullptr;
-    bmp = ::CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-    bits = static_cast<uint8_t*>(p);
-    dc = ::CreateCompatibleDC(ref);
-    if (bmp && dc) old = ::SelectObject(dc, bmp);
-  }
-  ~Dib24() {
-    if (dc) {
-      if (old) ::SelectObject(dc, old);
-      ::DeleteDC(dc);
-    }
-    if (bmp) ::DeleteObject(bmp);
-  }
-  bool Ok() const { return bmp && bits && dc; }
-};
-
-// w × h pixels of `from` at (fx, fy) as top-down 24-bit rows of a DIB's stride, read
+// w × h pixels of `from` at (fx, fy) as top-down 24-bit rows `stride` bytes apart, read
 // straight from the bitmap (no DC or DIB of its own); what lies outside it stays black.
-bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, std::vector<uint8_t>& out) {
+bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, int stride, std::vector<uint8_t>& out) {
   BITMAP bm;
   if (!::GetObjectA(from, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
   BITMAPINFO bi{};
@@ -61,7 +32,7 @@ bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, std::vector
   bi.bmiHeader.biHeight = -bm.bmHeight;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 24;
-  const int srcStride = themebmp::Stride24(bm.bmWidth), stride = themebmp::Stride24(w);
+  const int srcStride = themebmp::Stride24(bm.bmWidth);
   std::vector<uint8_t> all(static_cast<size_t>(srcStride) * bm.bmHeight);
   if (::GetDIBits(ref, from, 0, bm.bmHeight, all.data(), &bi, DIB_RGB_COLORS) != bm.bmHeight) return false;
   out.assign(static_cast<size_t>(stride) * h, 0);
@@ -77,26 +48,66 @@ bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, std::vector
 
 }  // namespace
 
-void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, int imageX, int imageY, HBITMAP mask,
-                   int maskX, int maskY) {
-  if (!dc || !image || !mask || width <= 0 || height <= 0) return;
-  std::vector<uint8_t> img, msk;
-  if (!ReadRows24(dc, image, imageX, imageY, width, height, img) ||
-      !ReadRows24(dc, mask, maskX, maskY, width, height, msk))
-    return;
-  Dib24 dst(dc, width, height);
-  if (!dst.Ok()) return;
-  ::BitBlt(dst.dc, 0, 0, width, height, dc, x, y, SRCCOPY);
-  ::GdiFlush();
-  themebmp::BlendRows(dst.bits, img.data(), msk.data(), width, height, themebmp::Stride24(width));
-  ::BitBlt(dc, x, y, width, height, dst.dc, 0, 0, SRCCOPY);
+bool BlendScratch::Ensure(HDC ref, int w, int h) {
+  if (m_bits && w <= m_w && h <= m_h) return true;
+  const int nw = std::max(w, m_w), nh = std::max(h, m_h);
+  Release();
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = nw;
+  bi.bmiHeader.biHeight = -nh;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* p = nullptr;
+  m_bmp = ::CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+  m_dc = ::CreateCompatibleDC(ref);
+  m_old = m_bmp && m_dc ? ::SelectObject(m_dc, m_bmp) : nullptr;
+  if (!m_old || !p) {
+    Release();
+    return false;
+  }
+  m_bits = static_cast<uint8_t*>(p);
+  m_w = nw;
+  m_h = nh;
+  return true;
 }
 
-void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap) {
+void BlendScratch::Release() {
+  if (m_dc) {
+    if (m_old) ::SelectObject(m_dc, m_old);
+    ::DeleteDC(m_dc);
+  }
+  if (m_bmp) ::DeleteObject(m_bmp);
+  m_dc = nullptr;
+  m_bmp = nullptr;
+  m_old = nullptr;
+  m_bits = nullptr;
+  m_w = m_h = 0;
+}
+
+void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, int imageX, int imageY, HBITMAP mask,
+                   int maskX, int maskY, BlendScratch* scratch) {
+  if (!dc || !image || !mask || width <= 0 || height <= 0) return;
+  BlendScratch own;
+  BlendScratch& work = scratch ? *scratch : own;
+  if (!work.Ensure(dc, width, height)) return;
+  // The three pictures share the work picture's row stride.
+  const int stride = themebmp::Stride24(work.Width());
+  std::vector<uint8_t> img, msk;
+  if (!ReadRows24(dc, image, imageX, imageY, width, height, stride, img) ||
+      !ReadRows24(dc, mask, maskX, maskY, width, height, stride, msk))
+    return;
+  ::BitBlt(work.dc(), 0, 0, width, height, dc, x, y, SRCCOPY);
+  ::GdiFlush();
+  themebmp::BlendRows(work.bits(), img.data(), msk.data(), width, height, stride);
+  ::BitBlt(dc, x, y, width, height, work.dc(), 0, 0, SRCCOPY);
+}
+
+void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap, BlendScratch* scratch) {
   BITMAP bm;
   if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm)) return;
   const int w = bm.bmWidth, h = bm.bmHeight;
   const int x = rect.left + (rect.right - rect.left - w / 2) / 2;
   const int y = rect.top + (rect.bottom - rect.top - h) / 2;
-  BlendWithMask(dc, x, y, w / 2, h, bitmap, 0, 0, bitmap, w / 2, 0);
+  BlendWithMask(dc, x, y, w / 2, h, bitmap, 0, 0, bitmap, w / 2, 0, scratch);
 }
