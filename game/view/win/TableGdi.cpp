@@ -141,16 +141,37 @@ void CopyBmp(HDC dc, int x, int y, int w, int h, HBITMAP bmp, int sx, int sy, Pi
 }
 
 bool OffscreenDC::Ensure(HDC ref, int w, int h) {
-  if (m_bmp && m_w == w && m_h == h) return true;
+  if (m_bmp && !m_bits && m_w == w && m_h == h) return true;
   Release();
-  if (w <= 0 || h <= 0) return false;
+  return w > 0 && h > 0 && Make(ref, ::CreateCompatibleBitmap(ref, w, h), w, h);
+}
+
+bool OffscreenDC::EnsureDib24(HDC ref, int w, int h) {
+  if (m_bits && w <= m_w && h <= m_h) return true;
+  const int nw = std::max(w, m_bits ? m_w : 0), nh = std::max(h, m_bits ? m_h : 0);
+  Release();
+  if (nw <= 0 || nh <= 0) return false;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = nw;
+  bi.bmiHeader.biHeight = -nh;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  void* p = nullptr;
+  HBITMAP bmp = ::CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+  if (!Make(ref, bmp, nw, nh)) return false;
+  m_bits = static_cast<uint8_t*>(p);
+  return true;
+}
+
+bool OffscreenDC::Make(HDC ref, HBITMAP bmp, int w, int h) {
+  m_bmp = bmp;
   m_dc = ::CreateCompatibleDC(ref);
-  m_bmp = ::CreateCompatibleBitmap(ref, w, h);
-  if (!m_dc || !m_bmp) {
+  m_old = m_bmp && m_dc ? ::SelectObject(m_dc, m_bmp) : nullptr;
+  if (!m_old) {
     Release();
     return false;
   }
-  m_old = ::SelectObject(m_dc, m_bmp);
   m_w = w;
   m_h = h;
   return true;
@@ -165,6 +186,7 @@ void OffscreenDC::Release() {
   m_dc = nullptr;
   m_bmp = nullptr;
   m_old = nullptr;
+  m_bits = nullptr;
   m_w = m_h = 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,13 +63,20 @@ class OffscreenDC {
   // w by h pixels like `ref`'s (the bitmap kept when it already is); false when none could
   // be made, and then the DC holds nothing.
   bool Ensure(HDC ref, int w, int h);
+  // A top-down 24-bit DIB section of at least w by h pixels (grown as needed), whose rows
+  // the caller reads and writes through bits().
+  bool EnsureDib24(HDC ref, int w, int h);
   void Release();
   HDC dc() const { return m_dc; }
+  uint8_t* bits() const { return m_bits; }
+  int Width() const { return m_w; }
 
  private:
+  bool Make(HDC ref, HBITMAP bmp, int w, int h);
   HDC m_dc = nullptr;
   HBITMAP m_bmp = nullptr;
   HGDIOBJ m_old = nullptr;
+  uint8_t* m_bits = nullptr;
   int m_w = 0, m_h = 0;
 };
 

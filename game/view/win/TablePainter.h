@@ -120,5 +120,5 @@ class CTablePainter {
   BackgroundKey m_bgKey;
   tablegdi::OffscreenDC m_bgCache;
   tablegdi::PictureDCs m_pictures;  // the pictures drawn every paint, each kept in a DC
-  BlendScratch m_blend;
+  tablegdi::OffscreenDC m_blend;    // the badges' blend
 };

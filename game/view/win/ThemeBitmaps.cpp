@@ -48,49 +48,12 @@ bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, int stride,
 
 }  // namespace
 
-bool BlendScratch::Ensure(HDC ref, int w, int h) {
-  if (m_bits && w <= m_w && h <= m_h) return true;
-  const int nw = std::max(w, m_w), nh = std::max(h, m_h);
-  Release();
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = nw;
-  bi.bmiHeader.biHeight = -nh;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  void* p = nullptr;
-  m_bmp = ::CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-  m_dc = ::CreateCompatibleDC(ref);
-  m_old = m_bmp && m_dc ? ::SelectObject(m_dc, m_bmp) : nullptr;
-  if (!m_old || !p) {
-    Release();
-    return false;
-  }
-  m_bits = static_cast<uint8_t*>(p);
-  m_w = nw;
-  m_h = nh;
-  return true;
-}
-
-void BlendScratch::Release() {
-  if (m_dc) {
-    if (m_old) ::SelectObject(m_dc, m_old);
-    ::DeleteDC(m_dc);
-  }
-  if (m_bmp) ::DeleteObject(m_bmp);
-  m_dc = nullptr;
-  m_bmp = nullptr;
-  m_old = nullptr;
-  m_bits = nullptr;
-  m_w = m_h = 0;
-}
-
 void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, int imageX, int imageY, HBITMAP mask,
-                   int maskX, int maskY, BlendScratch* scratch) {
+                   int maskX, int maskY, tablegdi::OffscreenDC* scratch) {
   if (!dc || !image || !mask || width <= 0 || height <= 0) return;
-  BlendScratch own;
-  BlendScratch& work = scratch ? *scratch : own;
-  if (!work.Ensure(dc, width, height)) return;
+  tablegdi::OffscreenDC own;
+  tablegdi::OffscreenDC& work = scratch ? *scratch : own;
+  if (!work.EnsureDib24(dc, width, height)) return;
   // The three pictures share the work picture's row stride.
   const int stride = themebmp::Stride24(work.Width());
   std::vector<uint8_t> img, msk;
@@ -103,7 +66,7 @@ void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, i
   ::BitBlt(dc, x, y, width, height, work.dc(), 0, 0, SRCCOPY);
 }
 
-void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap, BlendScratch* scratch) {
+void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap, tablegdi::OffscreenDC* scratch) {
   BITMAP bm;
   if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm)) return;
   const int w = bm.bmWidth, h = bm.bmHeight;
