@@ -4,10 +4,14 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 const int kRankSlots = 15;  // ranks 0..14 as SetCardFromCode produces them
+const int kFewCards = 8;    // plays ClassifyFew reads
 
 using cardhelpers::IsJoker;
 using cardhelpers::SameRank;
@@ -488,6 +492,196 @@ int CCardRules::ClassifySorted(const CARD_INFO* p, int n) const {
   if (IsQuadRunWithTwoPairs(p, n)) return PLAY_FOUR_TWO_PAIRS;
   if (IsQuadRunWithPairSingle(p, n)) return PLAY_FOUR_PAIR_SINGLE;
   return PLAY_INVALID;
+}
+
+int CCardRules::ClassifyPlay(const CARD_INFO* p, int n, int* pnTopRank) {
+  int top = 0;
+  int t = PLAY_INVALID;
+  if (p && n > 0 && n <= MAX_CARDS) {
+    t = n <= kFewCards ? ClassifyFew(p, n, &top) : -1;
+    if (t < 0) t = ClassifyBySorting(p, n, &top);
+  }
+  if (pnTopRank) *pnTopRank = top;
+  return t;
+}
+
+int CCardRules::ClassifyBySorting(const CARD_INFO* p, int n, int* pnTopRank) {
+  CARD_INFO sorted[MAX_CARDS];
+  if (!SortedRanks(p, n, sorted)) SortedCopy(p, n, sorted);
+  *pnTopRank = sorted[0].nRank;
+  return ClassifySorted(sorted, n);
+}
+
+namespace {
+
+// Bit sets of ranks.
+inline unsigned TwoOrMore(unsigned m) { return (m & (m - 1)) != 0; }
+inline unsigned ThreeOrMore(unsigned m) { return TwoOrMore(m & (m - 1)); }
+// One unbroken run of ranks (m not empty).
+inline unsigned OneRun(unsigned m) { return ((m + (m & (0u - m))) & m) == 0; }
+// Two ranks held side by side (m holding two ranks).
+inline unsigned Adjacent(unsigned m) { return (m & (m >> 1)) != 0; }
+
+const unsigned kTwoBit = 1u << CCardRules::RANK_TWO;
+const unsigned kJokerBits = 3u << (kRankSlots - 2);
+
+// The rules of ClassifySorted for up to eight cards, in its order; the
+// first rule that holds gives the type.
+enum {
+  kSingle,
+  kPair2,
+  kRocket2,
+  kElse2,
+  kTriple3,
+  kElse3,
+  kFourJokers4,
+  kBomb4,
+  kTripleSingle4,
+  kElse4,
+  kStraight,
+  kBomb5,
+  kTriplePair5,
+  kFourSingle5,
+  kElse5,
+  kBomb6,
+  kBomb7,
+  kBomb8,
+  kQuadRun8,
+  kFourPair6,
+  kFourTwoSingles6,
+  kFourPairSingle7,
+  kFourTwoPairs8,
+  kPairRun,
+  kTripleRun6,
+  kFourNoSingles,
+  kPlaneSingles8,
+  kNoRule
+};
+const int8_t kRuleType[kNoRule + 1] = {PLAY_SINGLE,
+                                       PLAY_PAIR,
+                                       PLAY_ROCKET,
+                                       PLAY_INVALID,
+                                       PLAY_TRIPLE,
+                                       PLAY_INVALID,
+                                       PLAY_FOUR_JOKERS,
+                                       PLAY_BOMB,
+                                       PLAY_TRIPLE_SINGLE,
+                                       PLAY_INVALID,
+                                       PLAY_STRAIGHT,
+                                       PLAY_BOMB5,
+                                       PLAY_TRIPLE_PAIR,
+                                       PLAY_FOUR_SINGLE,
+                                       PLAY_INVALID,
+                                       PLAY_BOMB6,
+                                       PLAY_BOMB7,
+                                       PLAY_BOMB8,
+                                       PLAY_INVALID,
+                                       PLAY_FOUR_PAIR,
+                                       PLAY_FOUR_TWO_SINGLES,
+                                       PLAY_FOUR_PAIR_SINGLE,
+                                       PLAY_FOUR_TWO_PAIRS,
+                                       PLAY_PAIR,
+                                       PLAY_TRIPLE,
+                                       PLAY_INVALID,
+                                       PLAY_TRIPLE_SINGLE,
+                                       PLAY_INVALID};
+
+constexpr uint32_t Rule(int k) { return uint32_t(1) << k; }
+// The rules ClassifySorted tries for each card count.
+constexpr uint32_t kLong = Rule(kStraight) | Rule(kFourNoSingles);
+const uint32_t kRulesOfCount[kFewCards + 1] = {
+    0,
+    Rule(kSingle),
+    Rule(kPair2) | Rule(kRocket2) | Rule(kElse2),
+    Rule(kTriple3) | Rule(kElse3),
+    Rule(kFourJokers4) | Rule(kBomb4) | Rule(kTripleSingle4) | Rule(kElse4),
+    Rule(kStraight) | Rule(kBomb5) | Rule(kTriplePair5) | Rule(kFourSingle5) | Rule(kElse5),
+    kLong | Rule(kBomb6) | Rule(kFourPair6) | Rule(kFourTwoSingles6) | Rule(kPairRun) | Rule(kTripleRun6),
+    kLong | Rule(kBomb7) | Rule(kFourPairSingle7),
+    kLong | Rule(kBomb8) | Rule(kQuadRun8) | Rule(kFourTwoPairs8) | Rule(kPairRun) | Rule(kPlaneSingles8),
+};
+
+// A rank count in four bits of one number, by whether the suit says joker
+// and by rank: a card whose suit and rank disagree on that counts nothing.
+constexpr uint64_t Nibble(int r) { return uint64_t(1) << (4 * r); }
+const uint64_t kNibble[2][16] = {{Nibble(0), Nibble(1), Nibble(2), Nibble(3), Nibble(4), Nibble(5), Nibble(6),
+                                  Nibble(7), Nibble(8), Nibble(9), Nibble(10), Nibble(11), Nibble(12), 0, 0, 0},
+                                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Nibble(13), Nibble(14), 0}};
+
+}  // namespace
+
+int CCardRules::ClassifyFew(const CARD_INFO* p, int n, int* pnTopRank) const {
+  uint64_t nibbles = 0;
+  unsigned ranks = 0;
+  for (int i = 0; i < n; ++i) {
+    const unsigned r = static_cast<unsigned>(p[i].nRank);
+    ranks |= r;
+    nibbles += kNibble[IsJoker(p[i])][r & 15];
+  }
+  // at[g]: the ranks held with g cards or more (g = 1..4). No card fell
+  // outside the table when the counts add up to the cards. The first card
+  // sorted in mode 0 is the largest of count * 16 + rank.
+  unsigned at[5];
+  int total = 0, key = 0;
+#if defined(__SSE2__)
+  const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(nibbles));
+  const __m128i low = _mm_set1_epi8(0x0F);
+  const __m128i counts = _mm_unpacklo_epi8(_mm_and_si128(x, low), _mm_and_si128(_mm_srli_epi64(x, 4), low));
+  for (int g = 1; g <= 4; ++g)
+    at[g] = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(counts, _mm_set1_epi8(static_cast<char>(g - 1)))));
+  const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+  total = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+  // Counts of at most 15 shift into the high half of their byte alone.
+  __m128i keys =
+      _mm_or_si128(_mm_slli_epi16(counts, 4), _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 8));
+  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 4));
+  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 2));
+  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 1));
+  key = _mm_cvtsi128_si32(keys) & 0xFF;
+#else
+  for (int g = 1; g <= 4; ++g) at[g] = 0;
+  for (int r = 0; r < kRankSlots; ++r) {
+    const int c = static_cast<int>((nibbles >> (4 * r)) & 15);
+    total += c;
+    if (c * 16 + r > key) key = c * 16 + r;
+    for (int g = 1; g <= 4; ++g) at[g] |= unsigned(c >= g) << r;
+  }
+#endif
+  if ((ranks >> 4) | unsigned(total != n)) return -1;
+  const int most = key >> 4;  // the largest count
+  *pnTopRank = key & 15;
+
+  // Every rule is computed, none taken as a branch: which one holds depends
+  // on the cards, and a wrong guess costs more than the arithmetic.
+  const unsigned bFour = m_nPlayerCount == 4;
+  const unsigned bThree = bFour ^ 1;
+  const unsigned bTripleSingle = bThree | unsigned(m_nTripleSingleSwitch != 0);
+  const unsigned m1 = at[1], m2 = at[2], m3 = at[3], m4 = at[4];
+  const unsigned b2 = m2 != 0, b3 = m3 != 0, b4 = m4 != 0, b5 = most >= 5, b6 = most >= 6, b7 = most >= 7;
+  const unsigned bPairs2 = TwoOrMore(m2);
+  const unsigned bTriples2 = TwoOrMore(m3) & Adjacent(m3);
+  const unsigned bFours = bThree & b4;
+  uint32_t rules = Rule(kSingle) | Rule(kElse2) | Rule(kElse3) | Rule(kElse4) | Rule(kElse5);
+  rules |= b2 << kPair2;
+  rules |= (bThree & unsigned(m1 == kJokerBits)) << kRocket2;
+  rules |= b3 << kTriple3;
+  rules |= (bFour & unsigned((m1 & ~kJokerBits) == 0)) << kFourJokers4;
+  rules |= (0u - unsigned(most == n)) & (Rule(kBomb4) | Rule(kBomb5) | Rule(kBomb6) | Rule(kBomb7) | Rule(kBomb8));
+  rules |= (bTripleSingle & b3) << kTripleSingle4;
+  rules |= ((bThree | unsigned(m_nStraightSwitch != 0)) & unsigned(m2 == 0) & OneRun(m1) & unsigned(m1 < kTwoBit))
+           << kStraight;
+  rules |= (b3 & (b4 ^ 1) & bPairs2) << kTriplePair5;
+  rules |= (0u - bFours) & (Rule(kFourSingle5) | Rule(kFourTwoSingles6));
+  rules |= (TwoOrMore(m4) & Adjacent(m4) & unsigned(!(m4 & kTwoBit))) << kQuadRun8;
+  rules |= (bFours & bPairs2) << kFourPair6;
+  rules |= (bFours & (b6 | ((b5 ^ 1) & bPairs2))) << kFourPairSingle7;
+  rules |= (bFours & (((b5 ^ 1) & ThreeOrMore(m2)) | (b6 & (b7 ^ 1) & bPairs2))) << kFourTwoPairs8;
+  rules |= (unsigned(m3 == 0) & unsigned(m2 == m1) & OneRun(m1) & unsigned(m1 < kTwoBit)) << kPairRun;
+  rules |= (bTriples2 & unsigned(!(m3 & kTwoBit))) << kTripleRun6;
+  rules |= (bTripleSingle ^ 1) << kFourNoSingles;
+  rules |= (bTriples2 & unsigned(m3 < kTwoBit)) << kPlaneSingles8;
+  return kRuleType[__builtin_ctz((rules & kRulesOfCount[n]) | Rule(kNoRule))];
 }
 
 int CCardRules::CompareCards(CARD_INFO* p1, int n1, CARD_INFO* p2, int n2) {

@@ -86,6 +86,9 @@ class CCardRules {
 
   // Classification and comparison (both sort their sets in mode 0).
   int ClassifyCards(CARD_INFO* pCards, int nCount);
+  // What ClassifyCards answers, with the cards left untouched; *pnTopRank
+  // gets the rank of the first card sorted in mode 0 (0 for no cards).
+  int ClassifyPlay(const CARD_INFO* pCards, int nCount, int* pnTopRank);
   int CompareCards(CARD_INFO* pCards1, int nCount1, CARD_INFO* pCards2, int nCount2);
   int CountBombs(int nPosition);
 
@@ -156,6 +159,11 @@ class CCardRules {
   Hand OwnHand();
   // ClassifyCards over a set already sorted in mode 0 (1 to MAX_CARDS cards).
   int ClassifySorted(const CARD_INFO* pCards, int nCount) const;
+  // ClassifyPlay for one to eight cards made from codes, from their rank
+  // counts alone; -1 for records it cannot read.
+  int ClassifyFew(const CARD_INFO* pCards, int nCount, int* pnTopRank) const;
+  // ClassifyPlay through a sorted copy, for any set.
+  int ClassifyBySorting(const CARD_INFO* pCards, int nCount, int* pnTopRank);
   // The set sorted in mode 0 into pDst, the source left as it is.
   void SortedCopy(const CARD_INFO* pSrc, int nCount, CARD_INFO* pDst);
   // Only the ranks and joker marks of the set sorted in mode 0, which is all

@@ -849,10 +849,9 @@ void CCardRules::RecomputeHints() {
   int nLast = 0;
   const CARD_INFO* pLast = GetLastPlayCards(&nLast);
   nLast = pLast ? ValidCount(nLast) : 0;
-  CARD_INFO last[MAX_CARDS];
-  if (!SortedRanks(pLast, nLast, last)) SortedCopy(pLast, nLast, last);
-  const int t = nLast > 0 ? ClassifySorted(last, nLast) : PLAY_INVALID;
-  SearchHints(t, nLast > 0 ? last[0].nRank : 0, nLast);
+  int nTop = 0;
+  const int t = ClassifyPlay(pLast, nLast, &nTop);
+  SearchHints(t, nTop, nLast);
 }
 
 void CCardRules::SearchHints(int t, int R, int c) {

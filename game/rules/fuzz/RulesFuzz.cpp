@@ -90,7 +90,12 @@ Outcome Run(const uint8_t* data, size_t size) {
 
   auto a = Exact(sets[0]);
   auto b = Exact(sets[1]);
+  // The classification of an untouched set (what the hint search uses)
+  // agrees with ClassifyCards and names the rank it sorts first.
+  int nTop = -1;
+  const int nPlay = table.ClassifyPlay(a.get(), sizes[0], &nTop);
   out.classA = table.ClassifyCards(a.get(), sizes[0]);
+  Check(nPlay == out.classA && nTop == (sizes[0] > 0 ? a[0].nRank : 0));
   out.classB = table.ClassifyCards(b.get(), sizes[1]);
   Check(out.classA >= 0 && out.classA <= PLAY_FOUR_JOKERS);
   out.compare = table.CompareCards(a.get(), sizes[0], b.get(), sizes[1]);

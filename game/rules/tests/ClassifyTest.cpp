@@ -1,7 +1,11 @@
 // Records, sorting, classification, comparison and bomb counting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "CardRules.h"
 #include "CardText.h"
@@ -181,7 +185,93 @@ TEST(RulesClassify, Table) {
     Rules rules(r.players, r.straight, r.tripleSingle);
     EXPECT_EQ(rules.Classify(r.cards), r.type)
         << r.players << "p S" << r.straight << " T" << r.tripleSingle << ": " << r.cards;
+    const std::vector<CARD_INFO> c = Cards(r.cards);
+    EXPECT_EQ(rules.ClassifyPlay(c.data(), static_cast<int>(c.size()), nullptr), r.type)
+        << r.players << "p S" << r.straight << " T" << r.tripleSingle << ": " << r.cards;
   }
+}
+
+// ClassifyPlay against ClassifyCards on one set: the same type, the rank
+// ClassifyCards sorts first, and the set left as it was. Empty when they agree.
+std::string PlayMismatch(Rules& rules, const CARD_INFO* set, int n) {
+  CARD_INFO sorted[CCardRules::MAX_CARDS], before[CCardRules::MAX_CARDS];
+  std::memcpy(sorted, set, sizeof(CARD_INFO) * static_cast<size_t>(n));
+  std::memcpy(before, set, sizeof(CARD_INFO) * static_cast<size_t>(n));
+  const int type = rules.ClassifyCards(sorted, n);
+  int top = -1;
+  const int play = rules.ClassifyPlay(set, n, &top);
+  if (play == type && top == sorted[0].nRank && std::memcmp(before, set, sizeof(CARD_INFO) * size_t(n)) == 0)
+    return std::string();
+  return "type " + std::to_string(play) + " for " + std::to_string(type) + ", top " + std::to_string(top) + " for " +
+         std::to_string(sorted[0].nRank) + ": " + cardtext::Faces(before, n);
+}
+
+// The switches change separate rules: all off and all on cover them.
+const int kRuleSets[][3] = {{3, 0, 0}, {4, 0, 0}, {4, 1, 1}};
+
+// Every rank count of up to eight cards (the plays read from counts alone),
+// any number of decks, under every rule set.
+TEST(RulesClassify, PlayAgreesOnEveryShortSet) {
+  for (const auto& o : kRuleSets) {
+    Rules rules(o[0], o[1], o[2]);
+    CARD_INFO set[8];
+    int n = 0;
+    std::string bad;
+    // Fills ranks from r down to 0 with at most `left` more cards: high ranks
+    // come first, so the sort has work.
+    auto fill = [&](auto&& self, int r, int left) -> void {
+      if (r < 0) {
+        if (n > 0 && bad.empty()) bad = PlayMismatch(rules, set, n);
+        return;
+      }
+      for (int k = 0; k <= left && bad.empty(); ++k) {
+        for (int i = 0; i < k; ++i) {
+          std::memset(&set[n], 0, sizeof(CARD_INFO));
+          CCardRules::SetCardFromCode(&set[n++], r >= 13 ? 39 + r + 54 * i : 13 * (i % 4) + r + 54 * (i / 4));
+        }
+        self(self, r - 1, left - k);
+        n -= k;
+      }
+    };
+    fill(fill, 14, 8);
+    EXPECT_EQ(bad, "") << o[0] << "p S" << o[1] << " T" << o[2];
+  }
+}
+
+// Longer sets, and records not made from codes (a joker suit on a plain
+// rank, ranks outside the deck), which take the sorting path.
+TEST(RulesClassify, PlayAgreesOnLongAndOddSets) {
+  std::mt19937 rng(7);
+  for (const auto& o : kRuleSets) {
+    Rules rules(o[0], o[1], o[2]);
+    for (int round = 0; round < 3000; ++round) {
+      const int n = 1 + static_cast<int>(rng() % CCardRules::MAX_CARDS);
+      // Few ranks make groups, runs and planes likely.
+      const int lo = static_cast<int>(rng() % 13), span = 2 + static_cast<int>(rng() % 6);
+      std::vector<CARD_INFO> set(static_cast<size_t>(n));
+      for (CARD_INFO& c : set) {
+        std::memset(&c, 0, sizeof c);
+        const int r = std::min(14, lo + static_cast<int>(rng() % span));
+        CCardRules::SetCardFromCode(&c, r >= 13
+                                            ? 39 + r + 54 * static_cast<int>(rng() % 2)
+                                            : r + 13 * static_cast<int>(rng() % 4) + 54 * static_cast<int>(rng() % 2));
+      }
+      if (round % 4 == 1) {
+        CARD_INFO& c = set[rng() % set.size()];
+        c.nSuit = c.nSuit >= CCardRules::SUIT_JOKER ? 1 : CCardRules::SUIT_JOKER;
+      } else if (round % 4 == 2) {
+        set[rng() % set.size()].nRank = round % 3 ? 15 : -2;
+      }
+      ASSERT_EQ(PlayMismatch(rules, set.data(), n), "") << o[0] << "p round " << round;
+    }
+  }
+  Rules rules(3);
+  CARD_INFO one;
+  CCardRules::SetCardFromCode(&one, 5);
+  int top = 9;
+  EXPECT_EQ(rules.ClassifyPlay(nullptr, 1, &top), PLAY_INVALID);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(rules.ClassifyPlay(&one, 0, &top), PLAY_INVALID);
 }
 
 TEST(RulesClassify, LeavesSetSortedWithMainGroupFirst) {
