@@ -167,8 +167,32 @@ endfunction()
 # The test files of one test program compile as one unit: gtest's headers and the code under
 # test are parsed once per program, not once per file. A file that cannot share a unit (a
 # name clash with its neighbours) sets SKIP_UNITY_BUILD_INCLUSION on itself.
+# The unit names its files by paths relative to itself (CMake's own unity files name them by
+# absolute paths), so the unit reads the same in every clone and the compiler cache serves
+# another clone's objects. The unit is written at the end of the directory, once its files'
+# properties are set.
 function(vesk_unity_test exe)
-  set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  # A deferred call's arguments are read when it runs: the name is written into it now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vesk_write_unit [[${exe}]])")
+endfunction()
+
+function(vesk_write_unit exe)
+  get_target_property(sources ${exe} SOURCES)
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/${exe}_unit.cpp)
+  set(text "// The test files of ${exe}, compiled as one unit.\n")
+  set(kept "")
+  foreach(src ${sources})
+    get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip OR NOT src MATCHES "\\.(cpp|cc|cxx)$")
+      list(APPEND kept ${src})
+      continue()
+    endif()
+    get_filename_component(path ${src} ABSOLUTE)
+    file(RELATIVE_PATH path ${CMAKE_CURRENT_BINARY_DIR} ${path})
+    string(APPEND text "#include \"${path}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${text}")
+  set_property(TARGET ${exe} PROPERTY SOURCES ${unit} ${kept})
 endfunction()
 
 # A native unit test program (gtest); the test name is NAME, label native.
