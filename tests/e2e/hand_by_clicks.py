@@ -234,12 +234,10 @@ def turns_given(seat):
 
 
 def open_box():
-    rc, out = probe("list")
-    for line in out.splitlines():
-        parts = line.split(" ", 4)
-        if len(parts) >= 4 and parts[2] == "1" and parts[3] == "#32770":
-            return parts[0]
-    return None
+    """The program's message box on the screen (the skinned box: its first button is 29714),
+    or None. The table's own notice box (the play help after the bidding) is not one."""
+    rc, out = probe("dialogid", "29714", "1")
+    return out.splitlines()[0] if rc == 0 and out else None
 
 
 def check_seats(table, n):

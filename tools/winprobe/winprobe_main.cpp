@@ -39,6 +39,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -247,14 +248,66 @@ std::string FromUtf8(const std::string& s) {
   return a;
 }
 
+// Standard input is read on a thread of its own, line by line, while the main thread waits
+// with its message queue open: windows of the prober's thread (the input method's, GDI+'s)
+// must answer the messages other programs send them, or a program that sends to every
+// top-level window stops until the next command comes.
+class LineReader {
+ public:
+  LineReader() : ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+    InitializeCriticalSection(&lock_);
+    CloseHandle(CreateThread(nullptr, 0, &LineReader::Read, this, 0, nullptr));
+  }
+
+  // The next line, or false at the end of the input.
+  bool Next(std::string& line) {
+    for (;;) {
+      EnterCriticalSection(&lock_);
+      const bool have = !lines_.empty(), done = ended_;
+      if (have) {
+        line = std::move(lines_.front());
+        lines_.pop_front();
+      }
+      LeaveCriticalSection(&lock_);
+      if (have) return true;
+      if (done) return false;
+      MsgWaitForMultipleObjects(1, &ready_, FALSE, INFINITE, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+  }
+
+ private:
+  static DWORD WINAPI Read(LPVOID self) {
+    auto* r = static_cast<LineReader*>(self);
+    std::string line;
+    int c;
+    for (;;) {
+      line.clear();
+      while ((c = std::fgetc(stdin)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+      EnterCriticalSection(&r->lock_);
+      if (c != EOF || !line.empty()) r->lines_.push_back(line);
+      if (c == EOF) r->ended_ = true;
+      LeaveCriticalSection(&r->lock_);
+      SetEvent(r->ready_);
+      if (c == EOF) return 0;
+    }
+  }
+
+  HANDLE ready_;
+  CRITICAL_SECTION lock_;
+  std::deque<std::string> lines_;
+  bool ended_ = false;
+};
+
 // One command a line: its words split at 0x1F, run as if given on the command line.
 int Serve() {
+  LineReader input;
   std::string line;
-  int c;
-  for (;;) {
-    line.clear();
-    while ((c = std::fgetc(stdin)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    if (c == EOF && line.empty()) return 0;
+  while (input.Next(line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = FromUtf8(line);
     std::vector<std::string> words{"winprobe"};
@@ -273,6 +326,7 @@ int Serve() {
     std::printf("\x1e%d\n", rc);
     std::fflush(stdout);
   }
+  return 0;
 }
 }  // namespace
 
