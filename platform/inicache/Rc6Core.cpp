@@ -162,7 +162,8 @@ inline __m128i Pow2Minus(__m128i n) {
 // then 1 and 3, to lanes 0 and 2 (-1: already there).
 template <int Even, int Odd>
 inline __m128i RotlPow2(__m128i v, __m128i p) {
-  const __m128i pe = Even < 0 ? p : _mm_shuffle_epi32(p, Even & 0xFF);
+  __m128i pe = p;
+  if constexpr (Even >= 0) pe = _mm_shuffle_epi32(p, Even);
   const __m128 lo = _mm_castsi128_ps(_mm_mul_epu32(v, pe));
   const __m128 hi = _mm_castsi128_ps(_mm_mul_epu32(_mm_shuffle_epi32(v, 0xF5), _mm_shuffle_epi32(p, Odd)));
   return _mm_castps_si128(_mm_or_ps(_mm_shuffle_ps(lo, hi, 0x88), _mm_shuffle_ps(lo, hi, 0xDD)));
@@ -208,30 +209,20 @@ struct Words {
   }
 };
 
-// One round of every group, the words updated in place: the caller names the
-// registers that hold this round's A, B, C and D, one further on each round.
-inline void EncryptRound(const uint32_t* k, __m128i* A, const __m128i* B, __m128i* C, const __m128i* D) {
-  const __m128i k0 = _mm_set1_epi32(int(k[0])), k1 = _mm_set1_epi32(int(k[1]));
-#pragma GCC unroll 4
-  for (size_t g = 0; g < kGroups; ++g) {
-    __m128i nt, nu;
-    const __m128i t = F(B[g], nt), u = F(D[g], nu);
-    A[g] = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(A[g], t), Pow2(nu)), k0);
-    C[g] = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(C[g], u), Pow2(nt)), k1);
-  }
+// One round of one group, the words updated in place.
+inline void EncryptGroup(__m128i k0, __m128i k1, __m128i& A, __m128i B, __m128i& C, __m128i D) {
+  __m128i nt, nu;
+  const __m128i t = F(B, nt), u = F(D, nu);
+  A = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(A, t), Pow2(nu)), k0);
+  C = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(C, u), Pow2(nt)), k1);
 }
 
-// The registers named hold this round's D, A, B and C (a, b, c, d of the
-// scalar form).
-inline void DecryptRound(const uint32_t* k, __m128i* a, const __m128i* b, __m128i* c, const __m128i* d) {
-  const __m128i k0 = _mm_set1_epi32(int(k[0])), k1 = _mm_set1_epi32(int(k[1]));
-#pragma GCC unroll 4
-  for (size_t g = 0; g < kGroups; ++g) {
-    __m128i nt, nu;
-    const __m128i u = F(d[g], nu), t = F(b[g], nt);
-    c[g] = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(c[g], k1), Pow2Minus(nt)), u);
-    a[g] = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(a[g], k0), Pow2Minus(nu)), t);
-  }
+// a, b, c, d as in DecryptLanes: the words that hold this round's D, A, B, C.
+inline void DecryptGroup(__m128i k0, __m128i k1, __m128i& a, __m128i b, __m128i& c, __m128i d) {
+  __m128i nt, nu;
+  const __m128i u = F(d, nu), t = F(b, nt);
+  c = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(c, k1), Pow2Minus(nt)), u);
+  a = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(a, k0), Pow2Minus(nu)), t);
 }
 
 // Two blocks in integer registers.
@@ -256,10 +247,11 @@ struct Pair {
       Store32(out + 16 * k + 12, D[k]);
     }
   }
-  // Rounds r .. r + 4.
-  void Encrypt5(const uint32_t* S, int r) {
+  // Rounds r .. r + N - 1.
+  template <int N>
+  void Encrypt(const uint32_t* S, int r) {
 #pragma GCC unroll 5
-    for (int i = r; i < r + 5; ++i) {
+    for (int i = r; i < r + N; ++i) {
 #pragma GCC unroll 2
       for (size_t k = 0; k < 2; ++k) {
         const uint32_t t = Rotl(B[k] * (2 * B[k] + 1), 5);
@@ -273,10 +265,11 @@ struct Pair {
       }
     }
   }
-  // Rounds r down to r - 4.
-  void Decrypt5(const uint32_t* S, int r) {
+  // Rounds r down to r - N + 1.
+  template <int N>
+  void Decrypt(const uint32_t* S, int r) {
 #pragma GCC unroll 5
-    for (int i = r; i > r - 5; --i) {
+    for (int i = r; i > r - N; --i) {
 #pragma GCC unroll 2
       for (size_t k = 0; k < 2; ++k) {
         const uint32_t a = D[k], b = A[k], c = B[k], d = C[k];
@@ -290,6 +283,36 @@ struct Pair {
     }
   }
 };
+
+// Round r of the groups beside rounds p .. p + 4 of the pair, the pair's
+// rounds spread between the groups: each kind of unit then has work waiting
+// while the other's results are on their way. The registers named hold this
+// round's A, B, C and D; the next round names them one further on. Inlined
+// by force: a call would put the words, passed as arrays, in memory.
+__attribute__((always_inline)) inline void EncryptStep(const uint32_t* S, int r, Pair& q, int p, __m128i* A,
+                                                       const __m128i* B, __m128i* C, const __m128i* D) {
+  static_assert(kGroups == 3, "five rounds of the pair spread over three groups");
+  const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
+  EncryptGroup(k0, k1, A[0], B[0], C[0], D[0]);
+  q.Encrypt<2>(S, p);
+  EncryptGroup(k0, k1, A[1], B[1], C[1], D[1]);
+  q.Encrypt<2>(S, p + 2);
+  EncryptGroup(k0, k1, A[2], B[2], C[2], D[2]);
+  q.Encrypt<1>(S, p + 4);
+}
+
+// Deciphering, the registers named hold the round's D, A, B and C; the pair
+// goes down from round p.
+__attribute__((always_inline)) inline void DecryptStep(const uint32_t* S, int r, Pair& q, int p, __m128i* a,
+                                                       const __m128i* b, __m128i* c, const __m128i* d) {
+  const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
+  DecryptGroup(k0, k1, a[0], b[0], c[0], d[0]);
+  q.Decrypt<2>(S, p);
+  DecryptGroup(k0, k1, a[1], b[1], c[1], d[1]);
+  q.Decrypt<2>(S, p - 2);
+  DecryptGroup(k0, k1, a[2], b[2], c[2], d[2]);
+  q.Decrypt<1>(S, p - 4);
+}
 
 // Kept out of the buffer loops, whose own registers would crowd these.
 __attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t count) {
@@ -311,15 +334,11 @@ __attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t 
       q.Load(pairs + 32 * p);
       q.B[0] += S[0], q.B[1] += S[0], q.D[0] += S[1], q.D[1] += S[1];
       // Vector rounds 4p + 1 .. 4p + 4, each beside five rounds of the pair.
-      const uint32_t* k = S + 8 * p + 2;
-      EncryptRound(k, w.A, w.B, w.C, w.D);
-      q.Encrypt5(S, 1);
-      EncryptRound(k + 2, w.B, w.C, w.D, w.A);
-      q.Encrypt5(S, 6);
-      EncryptRound(k + 4, w.C, w.D, w.A, w.B);
-      q.Encrypt5(S, 11);
-      EncryptRound(k + 6, w.D, w.A, w.B, w.C);
-      q.Encrypt5(S, 16);
+      const int r = 4 * int(p) + 1;
+      EncryptStep(S, r, q, 1, w.A, w.B, w.C, w.D);
+      EncryptStep(S, r + 1, q, 6, w.B, w.C, w.D, w.A);
+      EncryptStep(S, r + 2, q, 11, w.C, w.D, w.A, w.B);
+      EncryptStep(S, r + 3, q, 16, w.D, w.A, w.B, w.C);
       q.A[0] += S[kLastKey], q.A[1] += S[kLastKey], q.C[0] += S[kLastKey + 1], q.C[1] += S[kLastKey + 1];
       q.Store(pairs + 32 * p);
     }
@@ -352,15 +371,11 @@ __attribute__((noinline)) void Decrypt(const uint32_t* S, uint8_t* data, size_t 
       q.Load(pairs + 32 * p);
       q.A[0] -= S[kLastKey], q.A[1] -= S[kLastKey], q.C[0] -= S[kLastKey + 1], q.C[1] -= S[kLastKey + 1];
       // Vector rounds 20 - 4p down to 17 - 4p.
-      const uint32_t* k = S + 2 * (Rc6Core::kRounds - 4 * int(p));
-      DecryptRound(k, w.D, w.A, w.B, w.C);
-      q.Decrypt5(S, 20);
-      DecryptRound(k - 2, w.C, w.D, w.A, w.B);
-      q.Decrypt5(S, 15);
-      DecryptRound(k - 4, w.B, w.C, w.D, w.A);
-      q.Decrypt5(S, 10);
-      DecryptRound(k - 6, w.A, w.B, w.C, w.D);
-      q.Decrypt5(S, 5);
+      const int r = Rc6Core::kRounds - 4 * int(p);
+      DecryptStep(S, r, q, 20, w.D, w.A, w.B, w.C);
+      DecryptStep(S, r - 1, q, 15, w.C, w.D, w.A, w.B);
+      DecryptStep(S, r - 2, q, 10, w.B, w.C, w.D, w.A);
+      DecryptStep(S, r - 3, q, 5, w.A, w.B, w.C, w.D);
       q.B[0] -= S[0], q.B[1] -= S[0], q.D[0] -= S[1], q.D[1] -= S[1];
       q.Store(pairs + 32 * p);
     }
