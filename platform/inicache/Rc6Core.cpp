@@ -314,19 +314,27 @@ __attribute__((always_inline)) inline void DecryptStep(const uint32_t* S, int r,
   q.Decrypt<1>(S, p - 4);
 }
 
+// The keys added to the vector words before the rounds and after them.
+struct EdgeKeys {
+  __m128i s0, s1, s42, s43;
+  explicit EdgeKeys(const uint32_t* S)
+      : s0(_mm_set1_epi32(int(S[0]))),
+        s1(_mm_set1_epi32(int(S[1]))),
+        s42(_mm_set1_epi32(int(S[kLastKey]))),
+        s43(_mm_set1_epi32(int(S[kLastKey + 1]))) {}
+};
+
 // Kept out of the buffer loops, whose own registers would crowd these.
 __attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t count) {
-  const __m128i s0 = _mm_set1_epi32(int(S[0])), s1 = _mm_set1_epi32(int(S[1]));
-  const __m128i s42 = _mm_set1_epi32(int(S[kLastKey]));
-  const __m128i s43 = _mm_set1_epi32(int(S[kLastKey + 1]));
+  const EdgeKeys e(S);
   for (; count; --count, data += 16 * kBlocks) {
     Words w;
     w.Load(data);
 #pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
       w.A[g] = Swap12(w.A[g]);
-      w.B[g] = _mm_add_epi32(w.B[g], s0);
-      w.D[g] = Swap12(_mm_add_epi32(w.D[g], s1));
+      w.B[g] = _mm_add_epi32(w.B[g], e.s0);
+      w.D[g] = Swap12(_mm_add_epi32(w.D[g], e.s1));
     }
     uint8_t* pairs = data + 64 * kGroups;
     for (size_t p = 0; p < kPairs; ++p) {
@@ -344,8 +352,8 @@ __attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t 
     }
 #pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
-      w.A[g] = Swap12(_mm_add_epi32(w.A[g], s42));
-      w.C[g] = _mm_add_epi32(w.C[g], s43);
+      w.A[g] = Swap12(_mm_add_epi32(w.A[g], e.s42));
+      w.C[g] = _mm_add_epi32(w.C[g], e.s43);
       w.D[g] = Swap12(w.D[g]);
     }
     w.Store(data);
@@ -353,17 +361,15 @@ __attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t 
 }
 
 __attribute__((noinline)) void Decrypt(const uint32_t* S, uint8_t* data, size_t count) {
-  const __m128i s0 = _mm_set1_epi32(int(S[0])), s1 = _mm_set1_epi32(int(S[1]));
-  const __m128i s42 = _mm_set1_epi32(int(S[kLastKey]));
-  const __m128i s43 = _mm_set1_epi32(int(S[kLastKey + 1]));
+  const EdgeKeys e(S);
   for (; count; --count, data += 16 * kBlocks) {
     Words w;
     w.Load(data);
 #pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
-      w.A[g] = _mm_sub_epi32(w.A[g], s42);
+      w.A[g] = _mm_sub_epi32(w.A[g], e.s42);
       w.B[g] = Swap12(w.B[g]);
-      w.C[g] = Swap12(_mm_sub_epi32(w.C[g], s43));
+      w.C[g] = Swap12(_mm_sub_epi32(w.C[g], e.s43));
     }
     uint8_t* pairs = data + 64 * kGroups;
     for (size_t p = 0; p < kPairs; ++p) {
@@ -381,9 +387,9 @@ __attribute__((noinline)) void Decrypt(const uint32_t* S, uint8_t* data, size_t 
     }
 #pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
-      w.B[g] = _mm_sub_epi32(Swap12(w.B[g]), s0);
+      w.B[g] = _mm_sub_epi32(Swap12(w.B[g]), e.s0);
       w.C[g] = Swap12(w.C[g]);
-      w.D[g] = _mm_sub_epi32(w.D[g], s1);
+      w.D[g] = _mm_sub_epi32(w.D[g], e.s1);
     }
     w.Store(data);
   }
