@@ -106,52 +106,70 @@ void DecryptLanes(const uint32_t* S, uint8_t* data) {
 }
 
 #if defined(__SSE2__)
-// Eight blocks side by side in SSE2, which every x86_64 processor has: two
-// groups of four, each word of a group's four blocks in one register. SSE2
-// has neither a 32-bit multiply nor a rotate by a per-lane count; both come
-// from the 32x32->64-bit multiply. x * 2^n as a 64-bit product holds x << n
-// in its low half and x >> (32 - n) in its high half, so their OR is the
-// rotate, and 2^n is made by writing n into a float's exponent.
+// SSE2, which every x86_64 processor has. SSE2 has neither a 32-bit multiply
+// nor a rotate by a per-lane count; both come from the 32x32->64-bit multiply
+// of lanes 0 and 2. x * 2^n as a 64-bit product holds x << n in its low half
+// and x >> (32 - n) in its high half, so their OR is the rotate, and 2^n is
+// made by writing n into a float's exponent (2^31 converts to 0x80000000,
+// which is its bit pattern).
+//
+// Lanes 1 and 3 reach the multiply moved down by one shuffle, and one shufps
+// takes the low (or high) halves of both products back into one register,
+// leaving the blocks in lane order 0 2 1 3. No shuffle puts them back: each
+// word stays in whichever order the round leaves it, and the shuffles that
+// pick a rotate count for each lane follow from that. Enciphering, a round
+// takes A and D swapped (lanes 1 and 2) beside B and C in load order, and
+// leaves the next round's A and D in load order beside B and C swapped;
+// deciphering it is B and C that start swapped. Twenty rounds bring both back.
+//
+// The vector units keep kGroups groups of four blocks; the integer units,
+// idle meanwhile, take kPairs pairs of blocks one after another, five rounds
+// of a pair to each vector round.
 namespace sse2 {
 
 constexpr size_t kGroups = 3;
-// Blocks done with scalar instructions in the same rounds: they use the
-// integer units, which sit idle while the vector units work.
-constexpr size_t kScalar = 4;
-constexpr size_t kBlocks = 4 * kGroups + kScalar;
+constexpr size_t kPairs = 5;
+constexpr int kPairRounds = Rc6Core::kRounds / int(kPairs);  // vector rounds a pair lasts: 4
+constexpr size_t kBlocks = 4 * kGroups + 2 * kPairs;         // 22
+constexpr int kLastKey = 2 * Rc6Core::kRounds + 2;           // the two keys added after the rounds
+static_assert(kPairRounds == 4, "one pair lasts the four rounds that bring the words back to their registers");
 
-// Low 32 bits of the lane-wise product.
-inline __m128i MulLo(__m128i a, __m128i b) {
-  const __m128i even = _mm_mul_epu32(a, b);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-  const __m128 lo = _mm_shuffle_ps(_mm_castsi128_ps(even), _mm_castsi128_ps(odd), _MM_SHUFFLE(2, 0, 2, 0));
-  return _mm_shuffle_epi32(_mm_castps_si128(lo), _MM_SHUFFLE(3, 1, 2, 0));
+// rotl(x * (2x + 1), 5) in lane order 0 2 1 3 of x; n gets its low five bits
+// (the product's top five), the rotate count for the other half of the round.
+inline __m128i F(__m128i x, __m128i& n) {
+  const __m128i y = _mm_add_epi32(_mm_add_epi32(x, x), _mm_set1_epi32(1));
+  const __m128i even = _mm_mul_epu32(x, y);
+  const __m128i odd = _mm_mul_epu32(_mm_shuffle_epi32(x, 0xF5), _mm_shuffle_epi32(y, 0xF5));
+  const __m128i f = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(even), _mm_castsi128_ps(odd), 0x88));
+  n = _mm_srli_epi32(f, 27);
+  return _mm_or_si128(_mm_slli_epi32(f, 5), n);
 }
 
-// 2^n for n in 0..31 (2^31 converts to 0x80000000, which is its bit pattern).
+// 2^n for n in 0..31.
 inline __m128i Pow2(__m128i n) {
-  const __m128i bits = _mm_add_epi32(_mm_slli_epi32(n, 23), _mm_set1_epi32(127 << 23));
-  return _mm_cvttps_epi32(_mm_castsi128_ps(bits));
+  return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_add_epi32(_mm_slli_epi32(n, 23), _mm_set1_epi32(127 << 23))));
 }
 
-// x rotated left by the lane's 2^n.
-inline __m128i RotlPow2(__m128i x, __m128i p) {
-  const __m128i even = _mm_mul_epu32(x, p);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), _mm_srli_epi64(p, 32));
-  const __m128 fe = _mm_castsi128_ps(even), fo = _mm_castsi128_ps(odd);
-  const __m128 lo = _mm_shuffle_ps(fe, fo, _MM_SHUFFLE(2, 0, 2, 0));
-  const __m128 hi = _mm_shuffle_ps(fe, fo, _MM_SHUFFLE(3, 1, 3, 1));
-  return _mm_shuffle_epi32(_mm_castps_si128(_mm_or_ps(lo, hi)), _MM_SHUFFLE(3, 1, 2, 0));
+// 2^((32 - n) mod 32): rotating left by it rotates right by n.
+inline __m128i Pow2Minus(__m128i n) {
+  const __m128i e = _mm_sub_epi32(_mm_setzero_si128(), _mm_slli_epi32(n, 23));
+  return _mm_cvttps_epi32(
+      _mm_castsi128_ps(_mm_add_epi32(_mm_and_si128(e, _mm_set1_epi32(31 << 23)), _mm_set1_epi32(127 << 23))));
 }
 
-// rotl(x * (2x + 1), 5), and the low five bits of that as the rotate count
-// 2^n for the other half of the round (they are the product's top five bits).
-inline __m128i Mix(__m128i x, __m128i& pow2) {
-  const __m128i f = MulLo(x, _mm_add_epi32(_mm_add_epi32(x, x), _mm_set1_epi32(1)));
-  const __m128i top = _mm_srli_epi32(f, 27);
-  pow2 = Pow2(top);
-  return _mm_or_si128(_mm_slli_epi32(f, 5), top);
+// v rotated left by the powers of two in p, in lane order 0 2 1 3 of v.
+// Even and Odd are the shuffles that bring the counts of v's lanes 0 and 2,
+// then 1 and 3, to lanes 0 and 2 (-1: already there).
+template <int Even, int Odd>
+inline __m128i RotlPow2(__m128i v, __m128i p) {
+  __m128i pe = p;
+  if constexpr (Even >= 0) pe = _mm_shuffle_epi32(p, Even);
+  const __m128 lo = _mm_castsi128_ps(_mm_mul_epu32(v, pe));
+  const __m128 hi = _mm_castsi128_ps(_mm_mul_epu32(_mm_shuffle_epi32(v, 0xF5), _mm_shuffle_epi32(p, Odd)));
+  return _mm_castps_si128(_mm_or_ps(_mm_shuffle_ps(lo, hi, 0x88), _mm_shuffle_ps(lo, hi, 0xDD)));
 }
+
+inline __m128i Swap12(__m128i x) { return _mm_shuffle_epi32(x, 0xD8); }
 
 // Four blocks to words (A of the four blocks, B, C, D) and back: the same
 // 4x4 transpose both ways.
@@ -168,6 +186,7 @@ struct Words {
   __m128i A[kGroups], B[kGroups], C[kGroups], D[kGroups];
 
   void Load(const uint8_t* data) {
+#pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
       const uint8_t* in = data + 64 * g;
       A[g] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
@@ -178,6 +197,7 @@ struct Words {
     }
   }
   void Store(uint8_t* data) {
+#pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
       Transpose(A[g], B[g], C[g], D[g]);
       uint8_t* out = data + 64 * g;
@@ -189,124 +209,190 @@ struct Words {
   }
 };
 
-void Encrypt(const uint32_t* S, uint8_t* data) {
-  Words w;
-  w.Load(data);
-  uint32_t A[kScalar], B[kScalar], C[kScalar], D[kScalar];
-  uint8_t* scalar = data + 64 * kGroups;
-  for (size_t k = 0; k < kScalar; ++k) {
-    const uint8_t* in = scalar + 16 * k;
-    A[k] = Load32(in);
-    B[k] = Load32(in + 4) + S[0];
-    C[k] = Load32(in + 8);
-    D[k] = Load32(in + 12) + S[1];
-  }
-  const __m128i s0 = _mm_set1_epi32(int(S[0])), s1 = _mm_set1_epi32(int(S[1]));
-  for (size_t g = 0; g < kGroups; ++g) {
-    w.B[g] = _mm_add_epi32(w.B[g], s0);
-    w.D[g] = _mm_add_epi32(w.D[g], s1);
-  }
-  for (int r = 1; r <= Rc6Core::kRounds; ++r) {
-    const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
-    for (size_t g = 0; g < kGroups; ++g) {
-      __m128i pt, pu;
-      const __m128i t = Mix(w.B[g], pt);
-      const __m128i u = Mix(w.D[g], pu);
-      const __m128i a = _mm_add_epi32(RotlPow2(_mm_xor_si128(w.A[g], t), pu), k0);
-      const __m128i c = _mm_add_epi32(RotlPow2(_mm_xor_si128(w.C[g], u), pt), k1);
-      w.A[g] = w.B[g];
-      w.B[g] = c;
-      w.C[g] = w.D[g];
-      w.D[g] = a;
-    }
-    const uint32_t q0 = S[2 * r], q1 = S[2 * r + 1];
-    for (size_t k = 0; k < kScalar; ++k) {
-      const uint32_t t = Rotl(B[k] * (2 * B[k] + 1), 5);
-      const uint32_t u = Rotl(D[k] * (2 * D[k] + 1), 5);
-      const uint32_t a = Rotl(A[k] ^ t, u) + q0;
-      const uint32_t c = Rotl(C[k] ^ u, t) + q1;
-      A[k] = B[k];
-      B[k] = c;
-      C[k] = D[k];
-      D[k] = a;
-    }
-  }
-  for (size_t k = 0; k < kScalar; ++k) {
-    uint8_t* out = scalar + 16 * k;
-    Store32(out, A[k] + S[2 * Rc6Core::kRounds + 2]);
-    Store32(out + 4, B[k]);
-    Store32(out + 8, C[k] + S[2 * Rc6Core::kRounds + 3]);
-    Store32(out + 12, D[k]);
-  }
-  const __m128i s42 = _mm_set1_epi32(int(S[2 * Rc6Core::kRounds + 2]));
-  const __m128i s43 = _mm_set1_epi32(int(S[2 * Rc6Core::kRounds + 3]));
-  for (size_t g = 0; g < kGroups; ++g) {
-    w.A[g] = _mm_add_epi32(w.A[g], s42);
-    w.C[g] = _mm_add_epi32(w.C[g], s43);
-  }
-  w.Store(data);
+// One round of one group, the words updated in place.
+inline void EncryptGroup(__m128i k0, __m128i k1, __m128i& A, __m128i B, __m128i& C, __m128i D) {
+  __m128i nt, nu;
+  const __m128i t = F(B, nt), u = F(D, nu);
+  A = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(A, t), Pow2(nu)), k0);
+  C = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(C, u), Pow2(nt)), k1);
 }
 
-void Decrypt(const uint32_t* S, uint8_t* data) {
-  Words w;
-  w.Load(data);
-  uint32_t A[kScalar], B[kScalar], C[kScalar], D[kScalar];
-  uint8_t* scalar = data + 64 * kGroups;
-  for (size_t k = 0; k < kScalar; ++k) {
-    const uint8_t* in = scalar + 16 * k;
-    A[k] = Load32(in) - S[2 * Rc6Core::kRounds + 2];
-    B[k] = Load32(in + 4);
-    C[k] = Load32(in + 8) - S[2 * Rc6Core::kRounds + 3];
-    D[k] = Load32(in + 12);
+// a, b, c, d as in DecryptLanes: the words that hold this round's D, A, B, C.
+inline void DecryptGroup(__m128i k0, __m128i k1, __m128i& a, __m128i b, __m128i& c, __m128i d) {
+  __m128i nt, nu;
+  const __m128i u = F(d, nu), t = F(b, nt);
+  c = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(c, k1), Pow2Minus(nt)), u);
+  a = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(a, k0), Pow2Minus(nu)), t);
+}
+
+// Two blocks in integer registers.
+struct Pair {
+  uint32_t A[2], B[2], C[2], D[2];
+
+  void Load(const uint8_t* in) {
+#pragma GCC unroll 2
+    for (size_t k = 0; k < 2; ++k) {
+      A[k] = Load32(in + 16 * k);
+      B[k] = Load32(in + 16 * k + 4);
+      C[k] = Load32(in + 16 * k + 8);
+      D[k] = Load32(in + 16 * k + 12);
+    }
   }
-  const __m128i s42 = _mm_set1_epi32(int(S[2 * Rc6Core::kRounds + 2]));
-  const __m128i s43 = _mm_set1_epi32(int(S[2 * Rc6Core::kRounds + 3]));
-  for (size_t g = 0; g < kGroups; ++g) {
-    w.A[g] = _mm_sub_epi32(w.A[g], s42);
-    w.C[g] = _mm_sub_epi32(w.C[g], s43);
+  void Store(uint8_t* out) const {
+#pragma GCC unroll 2
+    for (size_t k = 0; k < 2; ++k) {
+      Store32(out + 16 * k, A[k]);
+      Store32(out + 16 * k + 4, B[k]);
+      Store32(out + 16 * k + 8, C[k]);
+      Store32(out + 16 * k + 12, D[k]);
+    }
   }
-  const __m128i k31 = _mm_set1_epi32(31);
-  for (int r = Rc6Core::kRounds; r >= 1; --r) {
-    const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
+  // Rounds r .. r + N - 1.
+  template <int N>
+  void Encrypt(const uint32_t* S, int r) {
+#pragma GCC unroll 5
+    for (int i = r; i < r + N; ++i) {
+#pragma GCC unroll 2
+      for (size_t k = 0; k < 2; ++k) {
+        const uint32_t t = Rotl(B[k] * (2 * B[k] + 1), 5);
+        const uint32_t u = Rotl(D[k] * (2 * D[k] + 1), 5);
+        const uint32_t a = Rotl(A[k] ^ t, u) + S[2 * i];
+        const uint32_t c = Rotl(C[k] ^ u, t) + S[2 * i + 1];
+        A[k] = B[k];
+        B[k] = c;
+        C[k] = D[k];
+        D[k] = a;
+      }
+    }
+  }
+  // Rounds r down to r - N + 1.
+  template <int N>
+  void Decrypt(const uint32_t* S, int r) {
+#pragma GCC unroll 5
+    for (int i = r; i > r - N; --i) {
+#pragma GCC unroll 2
+      for (size_t k = 0; k < 2; ++k) {
+        const uint32_t a = D[k], b = A[k], c = B[k], d = C[k];
+        const uint32_t u = Rotl(d * (2 * d + 1), 5);
+        const uint32_t t = Rotl(b * (2 * b + 1), 5);
+        C[k] = Rotr(c - S[2 * i + 1], t) ^ u;
+        A[k] = Rotr(a - S[2 * i], u) ^ t;
+        B[k] = b;
+        D[k] = d;
+      }
+    }
+  }
+};
+
+// Round r of the groups beside rounds p .. p + 4 of the pair, the pair's
+// rounds spread between the groups: each kind of unit then has work waiting
+// while the other's results are on their way. The registers named hold this
+// round's A, B, C and D; the next round names them one further on. Inlined
+// by force: a call would put the words, passed as arrays, in memory.
+__attribute__((always_inline)) inline void EncryptStep(const uint32_t* S, int r, Pair& q, int p, __m128i* A,
+                                                       const __m128i* B, __m128i* C, const __m128i* D) {
+  static_assert(kGroups == 3, "five rounds of the pair spread over three groups");
+  const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
+  EncryptGroup(k0, k1, A[0], B[0], C[0], D[0]);
+  q.Encrypt<2>(S, p);
+  EncryptGroup(k0, k1, A[1], B[1], C[1], D[1]);
+  q.Encrypt<2>(S, p + 2);
+  EncryptGroup(k0, k1, A[2], B[2], C[2], D[2]);
+  q.Encrypt<1>(S, p + 4);
+}
+
+// Deciphering, the registers named hold the round's D, A, B and C; the pair
+// goes down from round p.
+__attribute__((always_inline)) inline void DecryptStep(const uint32_t* S, int r, Pair& q, int p, __m128i* a,
+                                                       const __m128i* b, __m128i* c, const __m128i* d) {
+  const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
+  DecryptGroup(k0, k1, a[0], b[0], c[0], d[0]);
+  q.Decrypt<2>(S, p);
+  DecryptGroup(k0, k1, a[1], b[1], c[1], d[1]);
+  q.Decrypt<2>(S, p - 2);
+  DecryptGroup(k0, k1, a[2], b[2], c[2], d[2]);
+  q.Decrypt<1>(S, p - 4);
+}
+
+// The keys added to the vector words before the rounds and after them.
+struct EdgeKeys {
+  __m128i s0, s1, s42, s43;
+  explicit EdgeKeys(const uint32_t* S)
+      : s0(_mm_set1_epi32(int(S[0]))),
+        s1(_mm_set1_epi32(int(S[1]))),
+        s42(_mm_set1_epi32(int(S[kLastKey]))),
+        s43(_mm_set1_epi32(int(S[kLastKey + 1]))) {}
+};
+
+// Kept out of the buffer loops, whose own registers would crowd these.
+__attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t count) {
+  const EdgeKeys e(S);
+  for (; count; --count, data += 16 * kBlocks) {
+    Words w;
+    w.Load(data);
+#pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
-      const __m128i a = w.D[g], b = w.A[g], c = w.B[g], d = w.C[g];
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i f_u = MulLo(d, _mm_add_epi32(_mm_add_epi32(d, d), _mm_set1_epi32(1)));
-      const __m128i f_t = MulLo(b, _mm_add_epi32(_mm_add_epi32(b, b), _mm_set1_epi32(1)));
-      const __m128i u = _mm_or_si128(_mm_slli_epi32(f_u, 5), _mm_srli_epi32(f_u, 27));
-      const __m128i t = _mm_or_si128(_mm_slli_epi32(f_t, 5), _mm_srli_epi32(f_t, 27));
-      // Rotating right by n is rotating left by (32 - n) mod 32.
-      const __m128i pt = Pow2(_mm_and_si128(_mm_sub_epi32(zero, t), k31));
-      const __m128i pu = Pow2(_mm_and_si128(_mm_sub_epi32(zero, u), k31));
-      w.C[g] = _mm_xor_si128(RotlPow2(_mm_sub_epi32(c, k1), pt), u);
-      w.A[g] = _mm_xor_si128(RotlPow2(_mm_sub_epi32(a, k0), pu), t);
-      w.B[g] = b;
-      w.D[g] = d;
+      w.A[g] = Swap12(w.A[g]);
+      w.B[g] = _mm_add_epi32(w.B[g], e.s0);
+      w.D[g] = Swap12(_mm_add_epi32(w.D[g], e.s1));
     }
-    const uint32_t q0 = S[2 * r], q1 = S[2 * r + 1];
-    for (size_t k = 0; k < kScalar; ++k) {
-      const uint32_t a = D[k], b = A[k], c = B[k], d = C[k];
-      const uint32_t u = Rotl(d * (2 * d + 1), 5);
-      const uint32_t t = Rotl(b * (2 * b + 1), 5);
-      C[k] = Rotr(c - q1, t) ^ u;
-      A[k] = Rotr(a - q0, u) ^ t;
-      B[k] = b;
-      D[k] = d;
+    uint8_t* pairs = data + 64 * kGroups;
+    for (size_t p = 0; p < kPairs; ++p) {
+      Pair q;
+      q.Load(pairs + 32 * p);
+      q.B[0] += S[0], q.B[1] += S[0], q.D[0] += S[1], q.D[1] += S[1];
+      // Vector rounds 4p + 1 .. 4p + 4, each beside five rounds of the pair.
+      const int r = 4 * int(p) + 1;
+      EncryptStep(S, r, q, 1, w.A, w.B, w.C, w.D);
+      EncryptStep(S, r + 1, q, 6, w.B, w.C, w.D, w.A);
+      EncryptStep(S, r + 2, q, 11, w.C, w.D, w.A, w.B);
+      EncryptStep(S, r + 3, q, 16, w.D, w.A, w.B, w.C);
+      q.A[0] += S[kLastKey], q.A[1] += S[kLastKey], q.C[0] += S[kLastKey + 1], q.C[1] += S[kLastKey + 1];
+      q.Store(pairs + 32 * p);
     }
+#pragma GCC unroll 4
+    for (size_t g = 0; g < kGroups; ++g) {
+      w.A[g] = Swap12(_mm_add_epi32(w.A[g], e.s42));
+      w.C[g] = _mm_add_epi32(w.C[g], e.s43);
+      w.D[g] = Swap12(w.D[g]);
+    }
+    w.Store(data);
   }
-  for (size_t k = 0; k < kScalar; ++k) {
-    uint8_t* out = scalar + 16 * k;
-    Store32(out, A[k]);
-    Store32(out + 4, B[k] - S[0]);
-    Store32(out + 8, C[k]);
-    Store32(out + 12, D[k] - S[1]);
+}
+
+__attribute__((noinline)) void Decrypt(const uint32_t* S, uint8_t* data, size_t count) {
+  const EdgeKeys e(S);
+  for (; count; --count, data += 16 * kBlocks) {
+    Words w;
+    w.Load(data);
+#pragma GCC unroll 4
+    for (size_t g = 0; g < kGroups; ++g) {
+      w.A[g] = _mm_sub_epi32(w.A[g], e.s42);
+      w.B[g] = Swap12(w.B[g]);
+      w.C[g] = Swap12(_mm_sub_epi32(w.C[g], e.s43));
+    }
+    uint8_t* pairs = data + 64 * kGroups;
+    for (size_t p = 0; p < kPairs; ++p) {
+      Pair q;
+      q.Load(pairs + 32 * p);
+      q.A[0] -= S[kLastKey], q.A[1] -= S[kLastKey], q.C[0] -= S[kLastKey + 1], q.C[1] -= S[kLastKey + 1];
+      // Vector rounds 20 - 4p down to 17 - 4p.
+      const int r = Rc6Core::kRounds - 4 * int(p);
+      DecryptStep(S, r, q, 20, w.D, w.A, w.B, w.C);
+      DecryptStep(S, r - 1, q, 15, w.C, w.D, w.A, w.B);
+      DecryptStep(S, r - 2, q, 10, w.B, w.C, w.D, w.A);
+      DecryptStep(S, r - 3, q, 5, w.A, w.B, w.C, w.D);
+      q.B[0] -= S[0], q.B[1] -= S[0], q.D[0] -= S[1], q.D[1] -= S[1];
+      q.Store(pairs + 32 * p);
+    }
+#pragma GCC unroll 4
+    for (size_t g = 0; g < kGroups; ++g) {
+      w.B[g] = _mm_sub_epi32(Swap12(w.B[g]), e.s0);
+      w.C[g] = Swap12(w.C[g]);
+      w.D[g] = _mm_sub_epi32(w.D[g], e.s1);
+    }
+    w.Store(data);
   }
-  const __m128i s0 = _mm_set1_epi32(int(S[0])), s1 = _mm_set1_epi32(int(S[1]));
-  for (size_t g = 0; g < kGroups; ++g) {
-    w.B[g] = _mm_sub_epi32(w.B[g], s0);
-    w.D[g] = _mm_sub_epi32(w.D[g], s1);
-  }
-  w.Store(data);
 }
 
 }  // namespace sse2
@@ -666,8 +752,10 @@ void Rc6Core::EncryptBuffer(uint8_t* data, size_t length) {
 #endif
 #if defined(__SSE2__)
     case Kernel::Sse2:
-      for (; off + sse2::kBlocks * kBlockSize <= whole; off += sse2::kBlocks * kBlockSize)
-        sse2::Encrypt(m_S, data + off);
+      if (const size_t n = (whole - off) / (sse2::kBlocks * kBlockSize)) {
+        sse2::Encrypt(m_S, data + off, n);
+        off += n * sse2::kBlocks * kBlockSize;
+      }
       [[fallthrough]];
 #endif
     default:
@@ -699,8 +787,10 @@ void Rc6Core::DecryptBuffer(uint8_t* data, size_t length) {
 #endif
 #if defined(__SSE2__)
     case Kernel::Sse2:
-      for (; off + sse2::kBlocks * kBlockSize <= whole; off += sse2::kBlocks * kBlockSize)
-        sse2::Decrypt(m_S, data + off);
+      if (const size_t n = (whole - off) / (sse2::kBlocks * kBlockSize)) {
+        sse2::Decrypt(m_S, data + off, n);
+        off += n * sse2::kBlocks * kBlockSize;
+      }
       [[fallthrough]];
 #endif
     default:

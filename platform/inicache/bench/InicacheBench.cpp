@@ -48,22 +48,31 @@ std::vector<uint8_t> Pattern(size_t n) {
   return v;
 }
 
-// Both ciphers give the same bytes in both directions.
+// Both ciphers give the same bytes in both directions, with each kernel the
+// processor has.
 void CheckSameCiphertext() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::vector<uint8_t> plain = Pattern(1 << 16), ours = plain, theirs(plain.size());
-  vesk::Rc6Core c;
-  c.SetKey(reinterpret_cast<const uint8_t*>(kKey), 8 * kKeyBytes);
-  c.EncryptBuffer(ours.data(), ours.size());
+  std::vector<uint8_t> plain = Pattern(1 << 16), theirs(plain.size());
   CryptoPP::RC6::Encryption enc(reinterpret_cast<const CryptoPP::byte*>(kKey), kKeyBytes);
   enc.AdvancedProcessBlocks(plain.data(), nullptr, theirs.data(), plain.size(), 0);
-  Require(ours == theirs, "RC6 ciphertext differs from Crypto++");
+  std::vector<uint8_t> back(plain.size());
   CryptoPP::RC6::Decryption dec(reinterpret_cast<const CryptoPP::byte*>(kKey), kKeyBytes);
-  dec.AdvancedProcessBlocks(theirs.data(), nullptr, theirs.data(), theirs.size(), 0);
-  c.DecryptBuffer(ours.data(), ours.size());
-  Require(ours == plain && theirs == plain, "RC6 deciphering differs from Crypto++");
+  dec.AdvancedProcessBlocks(theirs.data(), nullptr, back.data(), theirs.size(), 0);
+  Require(back == plain, "Crypto++ does not decipher its own ciphertext");
+  vesk::Rc6Core c;
+  c.SetKey(reinterpret_cast<const uint8_t*>(kKey), 8 * kKeyBytes);
+  const vesk::Rc6Core::Kernel chosen = vesk::Rc6Core::SelectedKernel();
+  for (int kernel = 0; kernel <= int(vesk::Rc6Core::Kernel::Avx512); ++kernel) {
+    if (!vesk::Rc6Core::SelectKernel(vesk::Rc6Core::Kernel(kernel))) continue;
+    std::vector<uint8_t> ours = plain;
+    c.EncryptBuffer(ours.data(), ours.size());
+    Require(ours == theirs, "RC6 ciphertext differs from Crypto++");
+    c.DecryptBuffer(ours.data(), ours.size());
+    Require(ours == plain, "RC6 deciphering differs from Crypto++");
+  }
+  vesk::Rc6Core::SelectKernel(chosen);
 }
 
 void BM_Rc6Encrypt(benchmark::State& state) {
