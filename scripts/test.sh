@@ -97,7 +97,9 @@ other_lane() {
   if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
     echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
     run_ctest native native -j "$jobs" -LE '^fuzz$' || rc=1
-    run_ctest native fuzz -j "$jobs" -L '^fuzz$' || rc=1
+    # Each fuzz target runs for a fixed time, not a fixed amount of work: many at once end
+    # sooner, each taking what the cores leave.
+    run_ctest native fuzz -j $((jobs * 4)) -L '^fuzz$' || rc=1
   else
     echo "harness: the native tree did not build (build-native.log)" >"$results/native.failed"
     rc=1
