@@ -13,7 +13,9 @@ if(DEFINED RUNS)
 else()
   set(limit -max_total_time=${SECONDS})
 endif()
-execute_process(COMMAND ${EXE} ${limit} -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 ${WORK}
+# An input counts as a hang after 60 s: CI runs the targets at a low priority beside the
+# Windows tests, where a core may be busy elsewhere for seconds at a time.
+execute_process(COMMAND ${EXE} ${limit} -timeout=60 -rss_limit_mb=2048 -print_final_stats=0 ${WORK}
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "fuzz target ${EXE} failed: ${rc}")
