@@ -6,8 +6,8 @@
 # test-results/TEST/).
 # Two lanes: the Windows and end-to-end tests mostly wait (on turn clocks, hands, windows), so
 # they start as soon as the Windows tree and the native peers are built, and the rest (the
-# native tests and fuzz targets, the bench tree and its benchmarks) runs beside them at the
-# low priority, mostly on the cycles the Windows tests leave idle.
+# native tests and fuzz targets, the bench tree and its benchmarks) runs beside them at a low
+# priority, mostly on the cycles the Windows tests leave idle.
 # Results: build/test-results/TREE-LABEL.xml (JUnit) and TREE-LABEL.log (console) per
 # ctest run, times.txt (seconds per step and lane). A skipped test fails the run: every test
 # here checks a deliverable or a part of one, and a skip would hide that it was not checked.
@@ -90,8 +90,9 @@ run_ctest() {
   return $rc
 }
 
-# The other lane, at a low priority (nice 10: a tenth of a busy core each, so a unit test still moves): the rest of the native tree, its unit tests and fuzz
-# targets, then the bench tree and its benchmarks. Each part's output is a file of its own.
+# The other lane, at a low priority (nice 10: about a tenth of a busy core each, so a unit test
+# still moves): the rest of the native tree, its unit tests and fuzz targets, then the bench
+# tree and its benchmarks. Each part's output is a file of its own.
 other_lane() {
   local rc=0 t0=$SECONDS
   if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
