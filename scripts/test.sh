@@ -134,10 +134,10 @@ if [ "$(tr -d '\r\n' <"$VESK_BUILD/acp.txt")" != "936" ]; then
   exit 1
 fi
 step_done wine-setup
-# Side by side: each test has a Wine prefix, display and wineserver of its own. A Wine test
-# keeps a core busy about half the time (its wineserver, the client, the peers and the
-# prober), so as many at once as twice the cores, and at least four.
-wine_jobs=${VESK_WINE_JOBS:-$(( jobs * 2 > 4 ? jobs * 2 : 4 ))}
+# Side by side: each test has a Wine prefix, display and wineserver of its own; as many at once
+# as there are cores (at least two). More crowd a busy machine's cores until a test's waits
+# run out (a box that does not open, a close that is not answered in time).
+wine_jobs=${VESK_WINE_JOBS:-$(( jobs > 2 ? jobs : 2 ))}
 run_ctest win wine-e2e -j "$wine_jobs" -L '^(wine|e2e)$' || status=1
 cat "$results/win-wine-e2e.log"
 

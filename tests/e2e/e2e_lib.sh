@@ -51,7 +51,6 @@ e2e_init() {
   rm -rf "$E2E_OUT"
   mkdir -p "$E2E_OUT"
   E2E_STAGE=$(bash "$VESK_ROOT/scripts/stage.sh" "$E2E_OUT/stage") || e2e_fail "staging failed"
-  e2e_probe_start
 }
 
 # Under ctest the test fails by itself 45 s before ctest would kill it without a word, so a
@@ -164,64 +163,9 @@ e2e_client() {
   E2E_LOBBY_PIDS+=($!)
 }
 
-# The test's prober: one Windows process that answers command after command (winprobe serve)
-# through two pipes, as starting a Windows program for every question costs a tenth of a
-# second of CPU. The Wine processes' end (e2e_reset) ends it too; e2e_reset starts another.
-e2e_probe_start() {
-  E2E_PROBE_PID=
-  [ -n "${VESK_ISOLATED:-}" ] || return 0
-  local dir=$VESK_ISOLATED/probe
-  [ -z "${E2E_PROBE_W:-}" ] || exec {E2E_PROBE_W}>&- {E2E_PROBE_R}<&-
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  mkfifo "$dir/in" "$dir/out"
-  # Read and write ends at once: opening either never waits for the other side, and a prober
-  # that ends leaves a pipe that still opens.
-  exec {E2E_PROBE_W}<>"$dir/in" {E2E_PROBE_R}<>"$dir/out"
-  "$WINE" "$E2E_PROBE" serve <"$dir/in" >"$dir/out" 2>/dev/null &
-  E2E_PROBE_PID=$!
-  E2E_PROBE_LOCK=$dir/lock
-}
-
-# Runs the prober with the given arguments; its output without carriage returns, and its exit
-# code. Without a running prober, a prober process of its own answers.
+# Runs the prober with the given arguments; its output without carriage returns.
 e2e_probe() {
-  if [ -z "${E2E_PROBE_PID:-}" ] || ! kill -0 "$E2E_PROBE_PID" 2>/dev/null; then
-    "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r'
-    return
-  fi
-  (
-    # Calls from background jobs of the test take turns. The whole answer is read before any
-    # of it is printed: a reader that stops early (| head -1) must not leave the rest of it
-    # in the pipe for the next question.
-    trap '' PIPE
-    flock -w 600 9 || exit 1
-    IFS=$'\x1f'
-    printf '%s\n' "$*" >&"$E2E_PROBE_W"
-    local line= part waited=0 answer=()
-    while :; do
-      if ! IFS= read -r -t 1 -u "$E2E_PROBE_R" part; then
-        # A second without a whole line: keep what came, and go on while the prober lives
-        # (the longest questions wait up to their own time-out).
-        line+=$part
-        waited=$((waited + 1))
-        if ! kill -0 "$E2E_PROBE_PID" 2>/dev/null || [ "$waited" -ge 600 ]; then
-          kill "$E2E_PROBE_PID" 2>/dev/null
-          exit 1
-        fi
-        continue
-      fi
-      line+=$part
-      line=${line%$'\r'}
-      if [[ $line == *$'\x1e'* ]]; then
-        [ -z "${line%%$'\x1e'*}" ] || answer+=("${line%%$'\x1e'*}")
-        [ ${#answer[@]} -eq 0 ] || printf '%s\n' "${answer[@]}" 2>/dev/null
-        exit "${line##*$'\x1e'}"
-      fi
-      answer+=("$line")
-      line=
-    done
-  ) 9>>"$E2E_PROBE_LOCK"
+  "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r'
 }
 
 # Waits for a top-level window whose title holds TITLE; prints its handle.
@@ -255,7 +199,7 @@ e2e_reset() {
   set -e
   E2E_PIDS=()
   E2E_LOBBY_PIDS=()
-  [ -z "${VESK_ISOLATED:-}" ] || { vesk_wineserver_start; e2e_probe_start; }
+  [ -z "${VESK_ISOLATED:-}" ] || vesk_wineserver_start
 }
 
 # The resident set size in KB of this test's running Windows program NAME (e.g. Vesk.exe), 0 if none.

@@ -39,44 +39,10 @@ def fail(msg):
     sys.exit(1)
 
 
-class Prober:
-    """One prober process that answers command after command ("serve": words separated by
-    0x1F, each answer closed by a line of 0x1E and the exit code): a Windows program started
-    for every question, several times a second, kept a core busy."""
-
-    def __init__(self):
-        self.proc = None
-
-    def ask(self, args):
-        if self.proc is None or self.proc.poll() is not None:
-            self.proc = subprocess.Popen(PROBE + ["serve"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                         stderr=subprocess.DEVNULL)
-        try:
-            self.proc.stdin.write("\x1f".join(args).encode("utf-8") + b"\n")
-            self.proc.stdin.flush()
-            out = []
-            while True:
-                line = self.proc.stdout.readline()
-                if not line:
-                    raise OSError("the prober ended")
-                line = line.rstrip(b"\r\n")
-                mark = line.find(b"\x1e")
-                if mark >= 0:
-                    out.append(line[:mark])
-                    return int(line[mark + 1:] or b"1"), b"\n".join(out).decode("latin-1").strip()
-                out.append(line)
-        except (OSError, ValueError):
-            # A prober that ended mid-answer: the next question starts another.
-            self.proc.kill()
-            self.proc = None
-            return 1, ""
-
-
-PROBER = Prober()
-
-
 def probe(*args):
-    return PROBER.ask([str(a) for a in args])
+    r = subprocess.run(PROBE + [str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                       stdin=subprocess.DEVNULL)
+    return r.returncode, r.stdout.decode("latin-1").replace("\r", "").strip()
 
 
 def log_lines():
