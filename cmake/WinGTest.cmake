@@ -3,10 +3,6 @@ set(gtest_src /usr/src/googletest/googletest)
 add_library(vesk_wingtest STATIC ${gtest_src}/src/gtest-all.cc)
 target_include_directories(vesk_wingtest SYSTEM PUBLIC ${gtest_src}/include PRIVATE ${gtest_src})
 target_compile_options(vesk_wingtest PRIVATE -w)
-# Test code (and every program that links gtest) is compiled for debugging rather than speed:
-# -Og takes a third less time than -O2 and still uses the precompiled afxwin.h. The code under
-# test comes from the program's own libraries, optimised as shipped.
-target_compile_options(vesk_wingtest PUBLIC -Og)
 target_include_directories(vesk_wingtest PUBLIC ${VESK_ROOT}/tests/support)
 add_library(vesk_wingtest_main STATIC ${VESK_ROOT}/tests/support/GTestMain.cpp)
 target_link_libraries(vesk_wingtest_main PUBLIC vesk_wingtest)

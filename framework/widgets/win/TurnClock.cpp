@@ -189,7 +189,7 @@ void CTurnClock::DrawDigits(HDC dc, int x, int y) {
   const int ms = m_bCountUp ? m_core.ElapsedMs() : m_core.RemainingMs();
   const std::vector<int> glyphs = widgets::ClockGlyphs(m_nMode, ms / 1000);
   if (m_hStrip && !m_hStripDC) {
-    m_hStripDC = ::CreateCompatibleDC(dc);
+    m_hStripDC = ::CreateCompatibleDC(nullptr);
     m_hOldStrip = m_hStripDC ? ::SelectObject(m_hStripDC, m_hStrip) : nullptr;
     if (m_hStripDC && !m_hOldStrip) {
       ::DeleteDC(m_hStripDC);
