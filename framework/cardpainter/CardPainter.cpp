@@ -18,10 +18,6 @@ CCardPainter::CCardPainter()
 CCardPainter::~CCardPainter() { Release(); }
 
 void CCardPainter::Release() {
-  // The sheet drawn last is still in the sheet DC: out before it is deleted.
-  if (m_dcSheet.GetSafeHdc() && m_hOldSheetBitmap) ::SelectObject(m_dcSheet.GetSafeHdc(), m_hOldSheetBitmap);
-  m_hOldSheetBitmap = nullptr;
-  m_nSelectedSheet = -1;
   for (CBitmap*& s : m_pSheets) {
     delete s;
     s = nullptr;
@@ -115,7 +111,7 @@ int CCardPainter::ShowCard(CDC* pDC, WORD wCode, WORD x, WORD y, WORD w, WORD h,
   const int index = CardSheetIndex(wType);
   CBitmap* sheet = m_pSheets[index];
   if (!sheet || !m_dcWork.GetSafeHdc()) return CARD_TYPE_NOT_LOADED;
-  if (pBlend && !EnsureWorkSize(w, h)) return CARD_NO_DC;
+  if (!EnsureWorkSize(w, h)) return CARD_NO_DC;
 
   const CardSheetSpec& s = kCardSheets[index];
   int cx, cy, mx, my;
@@ -127,25 +123,14 @@ int CCardPainter::ShowCard(CDC* pDC, WORD wCode, WORD x, WORD y, WORD w, WORD h,
   my += shiftY;
 
   HDC sheetDC = m_dcSheet.GetSafeHdc(), work = m_dcWork.GetSafeHdc();
-  // The sheet stays in its DC from card to card: a table draws its cards from one sheet, and
-  // selecting a device bitmap asks the display driver each time (slow under Wine).
-  if (m_nSelectedSheet != index) {
-    HGDIOBJ prev = ::SelectObject(sheetDC, static_cast<HBITMAP>(*sheet));
-    if (!prev) return CARD_NO_DC;
-    if (m_nSelectedSheet < 0) m_hOldSheetBitmap = prev;
-    m_nSelectedSheet = index;
-  }
-  if (pBlend) {
-    // The card over a copy of what lies under it, then blended into the destination.
-    ::BitBlt(work, 0, 0, w, h, dst, x, y, SRCCOPY);
-    ::BitBlt(work, 0, 0, w, h, sheetDC, mx, my, SRCAND);
-    ::BitBlt(work, 0, 0, w, h, sheetDC, cx, cy, SRCPAINT);
+  HGDIOBJ old = ::SelectObject(sheetDC, static_cast<HBITMAP>(*sheet));
+  ::BitBlt(work, 0, 0, w, h, dst, x, y, SRCCOPY);
+  ::BitBlt(work, 0, 0, w, h, sheetDC, mx, my, SRCAND);
+  ::BitBlt(work, 0, 0, w, h, sheetDC, cx, cy, SRCPAINT);
+  if (pBlend)
     ::AlphaBlend(dst, x, y, w, h, work, 0, 0, w, h, *pBlend);
-  } else {
-    // Opaque: the mask and the face go straight onto the destination, the same pixels as
-    // through the work bitmap in half the copies (a table draws dozens of cards a paint).
-    ::BitBlt(dst, x, y, w, h, sheetDC, mx, my, SRCAND);
-    ::BitBlt(dst, x, y, w, h, sheetDC, cx, cy, SRCPAINT);
-  }
+  else
+    ::BitBlt(dst, x, y, w, h, work, 0, 0, SRCCOPY);
+  ::SelectObject(sheetDC, old);
   return CARD_DRAWN;
 }

@@ -42,8 +42,6 @@ class CCardPainter : public CObject {
   void Release();
   BOOL EnsureWorkSize(int w, int h);
   int m_nWorkW, m_nWorkH;
-  int m_nSelectedSheet = -1;  // the sheet in m_dcSheet (-1 none)
-  HGDIOBJ m_hOldSheetBitmap = nullptr;
   BOOL m_bDeferred = FALSE;
   BOOL m_bDeferredResult = TRUE;
   WORD m_wDeferredMask = 0;

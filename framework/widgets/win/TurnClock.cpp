@@ -44,18 +44,7 @@ CTurnClock::CTurnClock()
 CTurnClock::~CTurnClock() {
   // The thread reads the members: it ends before they do.
   StopThread();
-  ReleaseStrip();
-}
-
-void CTurnClock::ReleaseStrip() {
-  if (m_hStripDC) {
-    ::SelectObject(m_hStripDC, m_hOldStrip);
-    ::DeleteDC(m_hStripDC);
-  }
-  m_hStripDC = nullptr;
-  m_hOldStrip = nullptr;
   if (m_hStrip) ::DeleteObject(m_hStrip);
-  m_hStrip = nullptr;
 }
 
 BOOL CTurnClock::Create(CWnd* pParent, UINT nID, UINT nBitmapId, const int* pPause, UINT nTickSound, UINT nZeroSound,
@@ -67,7 +56,6 @@ BOOL CTurnClock::Create(CWnd* pParent, UINT nID, UINT nBitmapId, const int* pPau
     return FALSE;
   }
   ShowWindow(SW_HIDE);
-  ReleaseStrip();
   m_hStrip = (HBITMAP)::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nBitmapId), IMAGE_BITMAP, 0, 0,
                                    LR_CREATEDIBSECTION);
   BITMAP bm;
@@ -188,15 +176,8 @@ BOOL CTurnClock::OnEraseBkgnd(CDC*) { return TRUE; }
 void CTurnClock::DrawDigits(HDC dc, int x, int y) {
   const int ms = m_bCountUp ? m_core.ElapsedMs() : m_core.RemainingMs();
   const std::vector<int> glyphs = widgets::ClockGlyphs(m_nMode, ms / 1000);
-  if (m_hStrip && !m_hStripDC) {
-    m_hStripDC = ::CreateCompatibleDC(nullptr);
-    m_hOldStrip = m_hStripDC ? ::SelectObject(m_hStripDC, m_hStrip) : nullptr;
-    if (m_hStripDC && !m_hOldStrip) {
-      ::DeleteDC(m_hStripDC);
-      m_hStripDC = nullptr;
-    }
-  }
-  HDC src = m_hStripDC;
+  HDC src = m_hStrip ? ::CreateCompatibleDC(dc) : nullptr;
+  HGDIOBJ old = src ? ::SelectObject(src, m_hStrip) : nullptr;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     const int g = glyphs[i];
     const int gx = x + (int)i * m_sizeCell.cx;
@@ -206,6 +187,10 @@ void CTurnClock::DrawDigits(HDC dc, int x, int y) {
       const char c = g == widgets::CLOCK_COLON ? ':' : (char)('0' + g);
       ::TextOutA(dc, gx, y, &c, 1);
     }
+  }
+  if (src) {
+    ::SelectObject(src, old);
+    ::DeleteDC(src);
   }
 }
 

@@ -67,11 +67,6 @@ class CTurnClock : public CStatic {
 
   widgets::TurnClockCore m_core;
   HBITMAP m_hStrip;
-  // The strip stays selected in a DC of its own once drawn: the table draws the digits at
-  // every paint, and selecting a bitmap asks the display driver (slow under Wine).
-  HDC m_hStripDC = nullptr;
-  HGDIOBJ m_hOldStrip = nullptr;
-  void ReleaseStrip();
   CSize m_sizeCell;
   int m_nCells;
   int m_nMode;

@@ -22,7 +22,6 @@
 #include "WireBytes.h"
 #include "tests/NullDocHost.h"
 #include "tests/TestDoc.h"
-#include "tests/TestFrames.h"
 #include "resource.h"
 
 namespace {
@@ -90,6 +89,21 @@ struct Site : CGameViewSite {
   int keepAlives = 0;
   std::vector<bool> holds;
 };
+
+std::vector<uint8_t> Frame(uint32_t id, const std::vector<uint8_t>& body) {
+  wire::Writer w;
+  w.U32(id);
+  w.U32(static_cast<uint32_t>(body.size()));
+  if (id & 0x80000000u) w.U32(0);
+  w.Bytes(body.data(), body.size());
+  return w.Take();
+}
+
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
+  wire::Writer w;
+  for (uint32_t x : words) w.U32(x);
+  return w.Take();
+}
 
 uint32_t Code(int suit, int rank) { return static_cast<uint32_t>(suit * 13 + rank); }
 
@@ -716,44 +730,6 @@ TEST_F(GameViewTest, CardClickRepaintsOnlyThatCard) {
   Snap("table_card_lowered.png", s);
 }
 
-// A button with the table's face paints its whole box: a repaint of the whole table leaves it
-// alone (no paint of the table under it, no paint of its own), while the table around it and
-// a button whose look changes are painted again.
-TEST_F(GameViewTest, TableRepaintLeavesTheButtonFacesAlone) {
-  BidAndTakeBottom();
-  view->UpdateWindow();
-  CWnd* play = view->GetControl(IDC_TAKEOUT);
-  ASSERT_TRUE(play && play->IsWindowVisible());
-  CRect b;
-  play->GetWindowRect(&b);
-  view->ScreenToClient(&b);
-  const tableview::Layout& l = view->GetLayout();
-  const COLORREF mark = RGB(255, 0, 255);
-  HDC dc = ::GetDC(view->GetSafeHwnd());
-  HBRUSH brush = ::CreateSolidBrush(mark);
-  const RECT felt{l.cx, l.cy - 40, l.cx + 6, l.cy - 34};
-  const RECT onButton{b.left + 3, b.top + 3, b.left + 9, b.top + 9};
-  auto marked = [&](const RECT& r) { return ::GetPixel(dc, r.left + 2, r.top + 2) == mark; };
-  ::FillRect(dc, &felt, brush);
-  ::FillRect(dc, &onButton, brush);
-  ::GdiFlush();
-  ASSERT_TRUE(marked(felt) && marked(onButton)) << "the window DC reads back";
-  view->RepaintTable();
-  view->UpdateWindow();
-  ::GdiFlush();
-  EXPECT_FALSE(marked(felt)) << "the table is painted again";
-  EXPECT_TRUE(marked(onButton)) << "the button's box is left to the button, which did not paint";
-  view->EnablePlayButton(false);
-  view->UpdateWindow();
-  ::GdiFlush();
-  EXPECT_FALSE(marked(onButton)) << "a disabled button paints its new face";
-  ::DeleteObject(brush);
-  ::ReleaseDC(view->GetSafeHwnd(), dc);
-  Shot s;
-  Snap("table_play_disabled.png", s);
-  EXPECT_FALSE(IsGreen(s.At(b.left + 5, b.top + 5))) << "a face, not the felt, where the button is";
-}
-
 class FourPlayerViewTest : public GameViewTest {
  protected:
   void SetUp() override {
@@ -1301,18 +1277,6 @@ TEST_F(GameViewTest, ChosenBackgroundIsPainted) {
     Snap("table_background_stretched.png", s);
     EXPECT_EQ(s.At(l.W / 4, y), RGB(0, 0, 255)) << "stretched over the table";
     EXPECT_EQ(s.At(l.W * 3 / 4, y), RGB(255, 255, 0));
-  }
-  {
-    // Another file in its place: the table shows the new picture, not the background drawn
-    // (and kept) before.
-    const std::string other = std::string(dir) + "\chosen_background_red.bmp";
-    HBITMAP red = MakeBitmap(16, 16, [](int, int) { return RGB(220, 0, 0); });
-    ASSERT_TRUE(SaveBmp(red, other));
-    ::DeleteObject(red);
-    view->SetBackground(2, 0, other, false);
-    Shot s;
-    Snap("table_background_replaced.png", s);
-    EXPECT_EQ(s.At(l.W / 4, y), RGB(220, 0, 0));
   }
   // Back to the theme's table: the felt.
   view->SetBackground(0, 0, file, false);

@@ -38,13 +38,6 @@ const StringText kStrings[] = {
 
 }  // namespace
 
-bool gameview::AtPlace(HWND w, int x, int y, int cx, int cy) {
-  RECT r;
-  if (!::GetWindowRect(w, &r)) return false;
-  ::MapWindowPoints(nullptr, ::GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-  return r.left == x && r.top == y && (cx < 0 || r.right - r.left == cx) && (cy < 0 || r.bottom - r.top == cy);
-}
-
 std::string gameview::LoadText(int id) {
   char buf[512];
   HINSTANCE hRes = AfxGetResourceHandle();
@@ -185,7 +178,28 @@ const TipSpec kTips[] = {
     {IDC_SEAT_CW, 0, kTipCw},
     {IDC_SETTINGS, IDS_TIP_SETTINGS, nullptr},
 };
-CGameViewUnwiredSite s_unwiredSite;
+// The site of a view that no program has wired (a table without a connection).
+class CUnwiredSite : public CGameViewSite {
+ public:
+  uint32_t OptionFlags() override { return 0; }
+  bool GameProgressArrived() override { return true; }
+  int IdleSeconds() override { return 120; }
+  void SendKeepAlive() override {}
+  bool AskYesNo(const char*, UINT) override { return false; }
+  void ToggleScoreBoard() override {}
+  void OpenSettings() override {}
+  std::string SaveScreenshot() override { return std::string(); }
+  void ChatNotice(const std::string&, COLORREF, int) override {}
+  std::string NickNameOf(const char*) override { return std::string(); }
+  void PlayWave(int) override {}
+  void OpenUrl(const std::string&) override {}
+  void TickerText(const std::string&) override {}
+  void PlaceTicker(CWnd*, const RECT&) override {}
+  int SeatTier(int) override { return 0; }
+  void HoldMessages(bool) override {}
+  CWnd* MainWindow() override { return nullptr; }
+};
+CUnwiredSite s_unwiredSite;
 }  // namespace
 
 // The controls of the rules' buttons, in the order of tableview::TableButton.
@@ -291,41 +305,12 @@ CGameView::~CGameView() {
     ::DeleteDC(m_hBandDC);
   }
   if (m_hBand) ::DeleteObject(m_hBand);
-  m_tablePainter.ForgetPictures();
   for (HBITMAP b : {m_theme.hFill, m_theme.hBackground, m_theme.hLogo, m_theme.hPlayer, m_theme.hBadge, m_theme.hFarmer,
                     m_theme.hBidStrip, m_theme.hPass, m_theme.hBkPicture, m_theme.hLevel})
     if (b) ::DeleteObject(b);
   for (HBITMAP b : m_theme.hOrder)
     if (b) ::DeleteObject(b);
   delete[] m_pControls;
-}
-
-bool CGameView::PaintsWholeBox(const Control& c) const {
-  const CButton& w = c.themeId ? static_cast<const CButton&>(c.tool) : static_cast<const CButton&>(c.row);
-  if (!w.GetSafeHwnd() || !(w.GetStyle() & WS_VISIBLE)) return false;
-  // Without a picture a button draws the table's face, which fills its box first.
-  return c.themeId ? !c.tool.HasImage() : !c.row.HasImage();
-}
-
-void CGameView::ExcludeOpaqueControls(HDC dc) {
-  for (int i = 0; i < m_nControls; ++i) {
-    if (!PaintsWholeBox(m_pControls[i])) continue;
-    CRect r;
-    m_pControls[i].wnd().GetWindowRect(&r);
-    ScreenToClient(&r);
-    ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-  }
-}
-
-void CGameView::InvalidateClient() {
-  ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
-  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    if (!::IsWindowVisible(child) || child == m_marker.GetSafeHwnd()) continue;
-    bool keeps = false;
-    for (int i = 0; i < m_nControls && !keeps; ++i)
-      keeps = m_pControls[i].wnd().GetSafeHwnd() == child && PaintsWholeBox(m_pControls[i]);
-    if (!keeps) ::InvalidateRect(child, nullptr, FALSE);
-  }
 }
 
 CGameDocCore* CGameView::GetGameDoc() const {
@@ -404,22 +389,18 @@ void CGameView::SyncAvatars() {
     }
     if (seat.dwState != a.GetStatusFlags()) a.SetStatusMark(seat.dwState);
     const Pt pt = m_layout.avatar[SlotOf(p)];
-    if (!AtPlace(a.GetSafeHwnd(), pt.x, pt.y, tableview::AVATAR_W, tableview::AVATAR_H))
-      a.SetSizeType(pt.x, pt.y, 0, tableview::AVATAR_W, tableview::AVATAR_H);
+    a.SetSizeType(pt.x, pt.y, 0, tableview::AVATAR_W, tableview::AVATAR_H);
   }
 }
 
 // Each seat's picture with its status mark, framed as the panel frames it.
 void CGameView::DrawAvatars(CDC* pDC) {
-  RECT clip;
-  const bool clipped = ::GetClipBox(pDC->GetSafeHdc(), &clip) != ERROR;
   for (int p = 0; p < PlayerCount(); ++p) {
     if (!AvatarShown(p)) continue;
     CAvatarPanel& a = m_avatars[p];
-    CRect r, shown;
+    CRect r;
     a.GetWindowRect(&r);
     ScreenToClient(&r);
-    if (clipped && !shown.IntersectRect(&r, &clip)) continue;  // outside the part being painted
     const int b = a.GetBorder();
     a.ShowAvatar(pDC, r.left + b, r.top + b, r.Width() - 2 * b, r.Height() - 2 * b);
     ::DrawEdge(pDC->GetSafeHdc(), &r, BDR_RAISEDOUTER | BDR_SUNKENINNER, BF_RECT);
@@ -521,17 +502,15 @@ void CGameView::PlaceWidgets() {
   const tableview::Layout& l = m_layout;
   if (m_clock.GetSafeHwnd()) {
     const CSize cell = m_clock.GetCellSize();
-    if (!AtPlace(m_clock.GetSafeHwnd(), l.clock.x, l.clock.y - cell.cy))
-      m_clock.SetWindowPos(nullptr, l.clock.x, l.clock.y - cell.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_clock.SetWindowPos(nullptr, l.clock.x, l.clock.y - cell.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (m_marker.GetSafeHwnd()) {
     const bool on = m_bMarkerShown && m_nMarkerPosition >= 0 && m_nMarkerPosition < 4;
     if (on) {
       const Pt m = l.marker[SlotOf(m_nMarkerPosition)];
-      if (!AtPlace(m_marker.GetSafeHwnd(), m.x, m.y))
-        m_marker.SetWindowPos(nullptr, m.x, m.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      m_marker.SetWindowPos(nullptr, m.x, m.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (on != ((m_marker.GetStyle() & WS_VISIBLE) != 0)) m_marker.ShowWindow(on ? SW_SHOWNA : SW_HIDE);
+    m_marker.ShowWindow(on ? SW_SHOWNA : SW_HIDE);
   }
 }
 
@@ -576,7 +555,6 @@ void CGameView::LoadTheme() {
     }
     return nullptr;
   };
-  m_tablePainter.ForgetPictures();
   // The player's own choices and the card sheets do not hang on the theme: a theme that
   // lacks a badge still leaves a playable table.
   LoadOrderImages(true);
@@ -629,7 +607,6 @@ void CGameView::LoadBackgroundChoice() {
   if (m_nUseBkColor != 2 || m_strBkBmp == m_strBkLoaded) return;
   if (m_theme.hBkPicture) ::DeleteObject(m_theme.hBkPicture);
   m_theme.hBkPicture = nullptr;
-  m_tablePainter.ForgetPictures();
   m_strBkLoaded = m_strBkBmp;
   CQKBitmap pic;
   if (!m_strBkBmp.empty() && pic.LoadFile(m_strBkBmp.c_str())) m_theme.hBkPicture = (HBITMAP)pic.Detach();
@@ -715,7 +692,6 @@ void CGameView::RenderWithControls(CDC* pDC) {
 
 void CGameView::LoadOrderImages(bool bNetSkinToo) {
   CGameDocCore* doc = GetGameDoc();
-  m_tablePainter.ForgetPictures();
   for (int p = 0; p < 4; ++p) {
     if (m_theme.hOrder[p]) ::DeleteObject(m_theme.hOrder[p]);
     m_theme.hOrder[p] = nullptr;

@@ -20,7 +20,6 @@
 #include "TurnClock.h"
 #include "GameDocCore.h"
 #include "TableLayout.h"
-#include "TableGdi.h"
 #include "TablePainter.h"
 #include "TableRules.h"
 
@@ -56,29 +55,6 @@ class CGameViewSite {
   virtual int SeatTier(int position) = 0;
   // The server's frames wait (a paused table) or flow again.
   virtual void HoldMessages(bool hold) = 0;
-};
-
-// The site of a view that no program has wired (a table without a connection): it asks
-// nothing and does nothing. A benchmark's site starts from it.
-class CGameViewUnwiredSite : public CGameViewSite {
- public:
-  uint32_t OptionFlags() override { return 0; }
-  bool GameProgressArrived() override { return true; }
-  int IdleSeconds() override { return 120; }
-  void SendKeepAlive() override {}
-  bool AskYesNo(const char*, UINT) override { return false; }
-  void ToggleScoreBoard() override {}
-  void OpenSettings() override {}
-  std::string SaveScreenshot() override { return std::string(); }
-  void ChatNotice(const std::string&, COLORREF, int) override {}
-  std::string NickNameOf(const char*) override { return std::string(); }
-  void PlayWave(int) override {}
-  void OpenUrl(const std::string&) override {}
-  void TickerText(const std::string&) override {}
-  void PlaceTicker(CWnd*, const RECT&) override {}
-  int SeatTier(int) override { return 0; }
-  void HoldMessages(bool) override {}
-  CWnd* MainWindow() override { return nullptr; }
 };
 
 class CWaitDlg;
@@ -163,8 +139,6 @@ class CGameView : public CFormView, public CDocTableView {
   // Small digits, 11 pixels a cell, white transparent (empty when the library lacks them).
   const CImageList& GetDigitImages() const { return m_imgDigits; }
   int GetSelectedCount() const { return m_nSelected; }
-  // Where the paint benchmark collects each stage's time (null, as the program has it: none).
-  void SetPaintStages(PaintStages* p) { m_pStages = p; }
   // A position's last play in the order it is drawn.
   std::vector<CARD_INFO> PlayShown(int nPosition);
   // The nickname a seat's panel shows.
@@ -269,13 +243,6 @@ class CGameView : public CFormView, public CDocTableView {
   // The site's tiers into the view; true when one changed.
   bool PullTiers();
   void InvalidateBox(const tableview::Box& box);
-  // The controls that paint their whole box opaquely (the table's own button face): the
-  // table's paint leaves their boxes to them, and a repaint of the whole table does not
-  // make them paint again.
-  bool PaintsWholeBox(const Control& c) const;
-  void ExcludeOpaqueControls(HDC dc);
-  // The whole client: every visible child but those and the parent-drawn marker with it.
-  void InvalidateClient();
   void InvalidateSeat(int nPosition);
   void InvalidateTable();
   int PlayerCount() const;
@@ -287,9 +254,6 @@ class CGameView : public CFormView, public CDocTableView {
   void ClearSelection();
   void EnablePlayIfSelected();
   bool EnsureBuffers();
-  void Enter(PaintStages::Stage s) {
-    if (m_pStages) m_pStages->Enter(s);
-  }
   // The band of the table (30 % to 85 % of the height) as last drawn in full: what lies
   // behind cards moving over it.
   void CopyBand();
@@ -322,7 +286,6 @@ class CGameView : public CFormView, public CDocTableView {
   HBITMAP m_hBand;
   HGDIOBJ m_hOldBand;
   int m_nBandTop, m_nBandHeight;
-  tablegdi::OffscreenDC m_frame;  // the back buffer with the overlays, as it goes to the screen
   CSize m_sizeBack;
   CPen m_penGrey;
   CBrush m_brushGrey;
@@ -354,5 +317,4 @@ class CGameView : public CFormView, public CDocTableView {
   CAvatarPanel m_avatars[4];
   std::string m_strAvatarUser[4];  // the player each panel was given
   bool m_bShowingPrevious;         // the previous trick is on the table
-  PaintStages* m_pStages = nullptr;
 };

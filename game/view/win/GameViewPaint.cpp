@@ -113,7 +113,6 @@ CTablePainter& CGameView::Painter() {
   m_tablePainter.SetShowingPrevious(m_bShowingPrevious);
   m_tablePainter.SetTiers(m_nTier);
   m_tablePainter.SetNickNameSource([this](const char* user) { return m_pSite->NickNameOf(user); });
-  m_tablePainter.SetStages(m_pStages);
   return m_tablePainter;
 }
 
@@ -144,7 +143,7 @@ void CGameView::PlaceControls() {
                 {IDC_SCREENSHOT, &l.screenshot}};
   for (auto& p : places) {
     CWnd* w = GetControl(p.id);
-    if (!w || AtPlace(w->GetSafeHwnd(), p.box->left, p.box->top, p.box->Width(), p.box->Height())) continue;
+    if (!w) continue;
     w->SetWindowPos(nullptr, p.box->left, p.box->top, p.box->Width(), p.box->Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -155,16 +154,12 @@ BOOL CGameView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CGameView::OnPaint() {
   PAINTSTRUCT ps;
-  Enter(PaintStages::BEGIN_PAINT);
   HDC dc = ::BeginPaint(m_hWnd, &ps);
-  ExcludeOpaqueControls(dc);
   CDC cdc;
   cdc.Attach(dc);
   OnDraw(&cdc);
   cdc.Detach();
-  Enter(PaintStages::END_PAINT);
   ::EndPaint(m_hWnd, &ps);
-  Enter(PaintStages::CONTROLS);
 }
 
 void CGameView::OnDraw(CDC* pDC) {
@@ -176,35 +171,21 @@ void CGameView::RenderTo(CDC* pDC) {
   if (!EnsureBuffers()) return;
   PullTiers();
   if (m_bLayoutDirty) {
-    Enter(PaintStages::LAYOUT);
     LayOut();
     m_bTableDirty = true;
   }
   if (m_bTableDirty) {
     BuildTable(&m_dcBack);
-    Enter(PaintStages::BAND);
     CopyBand();
     m_bTableDirty = false;
   }
-  Enter(PaintStages::OVERLAYS);
-  // Overlays (marker, clock, floating text, status) go on a copy so they never stick. The
-  // copy's bitmap is kept; each paint starts it from a DC of pristine state all the same.
+  // Overlays (marker, clock, floating text, status) go on a copy so they never stick.
   HDC screen = pDC->GetSafeHdc();
   const int w = m_sizeBack.cx, h = m_sizeBack.cy;
-  if (!m_frame.Ensure(m_dcBack.GetSafeHdc(), w, h)) return;
-  HDC frame = m_frame.dc();
-  const int saved = ::SaveDC(frame);
-  // Only the part the target shows is composed: a paint of a box (a card, the blinking
-  // marker, which asks for one right after every full paint) copies and draws that box.
-  RECT show{0, 0, w, h}, clip;
-  if (::GetClipBox(screen, &clip) != ERROR && !::IntersectRect(&show, &show, &clip)) {
-    ::RestoreDC(frame, saved);
-    Enter(PaintStages::OTHER);
-    return;
-  }
-  const int sw = show.right - show.left, sh = show.bottom - show.top;
-  ::IntersectClipRect(frame, show.left, show.top, show.right, show.bottom);
-  ::BitBlt(frame, show.left, show.top, sw, sh, m_dcBack.GetSafeHdc(), show.left, show.top, SRCCOPY);
+  HDC frame = ::CreateCompatibleDC(screen);
+  HBITMAP bmp = ::CreateCompatibleBitmap(m_dcBack.GetSafeHdc(), w, h);
+  HGDIOBJ old = ::SelectObject(frame, bmp);
+  ::BitBlt(frame, 0, 0, w, h, m_dcBack.GetSafeHdc(), 0, 0, SRCCOPY);
   CDC f;
   f.Attach(frame);
   DrawOverlays(&f);
@@ -217,13 +198,12 @@ void CGameView::RenderTo(CDC* pDC) {
   ::LineTo(frame, w, h - 1);
   ::SelectObject(frame, op);
   ::DeleteObject(pen);
-  Enter(PaintStages::AVATARS);
   DrawAvatars(&f);
   f.Detach();
-  Enter(PaintStages::BLIT);
-  ::BitBlt(screen, show.left, show.top, sw, sh, frame, show.left, show.top, SRCCOPY);
-  ::RestoreDC(frame, saved);
-  Enter(PaintStages::OTHER);
+  ::BitBlt(screen, 0, 0, w, h, frame, 0, 0, SRCCOPY);
+  ::SelectObject(frame, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(frame);
 }
 
 void CGameView::DrawOverlays(CDC* pDC) {
@@ -259,7 +239,7 @@ void CGameView::InvalidateBox(const Box& box) {
 void CGameView::InvalidateTable() {
   m_bLayoutDirty = true;
   m_bTableDirty = true;
-  if (m_hWnd) InvalidateClient();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
 void CGameView::InvalidateSeat(int p) {

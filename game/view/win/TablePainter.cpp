@@ -33,7 +33,6 @@ int CTablePainter::SlotOf(int nPosition) const {
 void CTablePainter::BuildTable(CDC* pDC) {
   HDC dc = pDC->GetSafeHdc();
   HGDIOBJ oldFont = ::SelectObject(dc, m_fonts.f14);
-  Enter(PaintStages::BACKGROUND);
   DrawBackground(pDC);
   CGameDocCore* doc = m_pDoc;
   if (doc) {
@@ -48,41 +47,8 @@ void CTablePainter::BuildTable(CDC* pDC) {
   ::SelectObject(dc, oldFont);
 }
 
-// The background is the same picture paint after paint, and stretching the theme's pictures
-// over the whole table is the costly part: it is drawn once into a copy of the table's size
-// and comes from there until the size, the layout's strip or the theme changes.
 void CTablePainter::DrawBackground(CDC* pDC) {
   HDC dc = pDC->GetSafeHdc();
-  const tableview::Layout& l = m_layout;
-  BackgroundKey key;
-  key.w = l.W;
-  key.h = l.H;
-  key.cx = l.cx;
-  key.cy = l.cy;
-  BITMAP bm{};
-  if (HGDIOBJ target = ::GetCurrentObject(dc, OBJ_BITMAP))
-    if (::GetObjectA(target, sizeof bm, &bm)) key.bitsPixel = bm.bmBitsPixel;
-  key.strip = l.strip;
-  key.fill = m_theme.hFill;
-  key.background = m_theme.hBackground;
-  key.logo = m_theme.hLogo;
-  key.picture = m_theme.hBkPicture;
-  key.mode = m_theme.bkMode;
-  key.colour = m_theme.bkColour;
-  key.tile = m_theme.bkTile;
-  if (!m_bgCache.dc() || !(key == m_bgKey)) {
-    m_bgCache.Release();
-    if (!m_bgCache.Ensure(dc, l.W, l.H)) {
-      DrawBackgroundInto(dc);
-      return;
-    }
-    DrawBackgroundInto(m_bgCache.dc());
-    m_bgKey = key;
-  }
-  ::BitBlt(dc, 0, 0, l.W, l.H, m_bgCache.dc(), 0, 0, SRCCOPY);
-}
-
-void CTablePainter::DrawBackgroundInto(HDC dc) {
   const tableview::Layout& l = m_layout;
   RECT table{0, 0, l.W, l.H};
   if (m_theme.bkMode == 1) {
@@ -188,14 +154,17 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
   const SEAT_INFO& seat = doc->Seat(p);
   ::SetBkMode(dc, TRANSPARENT);
 
-  Enter(PaintStages::SEAT_PICTURES);
   DrawOrderImage(pDC, p);
   // Panel background.
   const Pt panel = l.panel[slot];
   RECT pr{panel.x, panel.y, panel.x + tableview::PANEL_W, panel.y + tableview::PANEL_H};
   if (m_theme.hPlayer) {
-    CopyBmp(dc, pr.left, pr.top, tableview::PANEL_W, tableview::PANEL_H, m_theme.hPlayer,
-            slot == 0 ? tableview::PANEL_W : 0, 0, &m_pictures);
+    HDC src = ::CreateCompatibleDC(dc);
+    HGDIOBJ o = ::SelectObject(src, m_theme.hPlayer);
+    ::BitBlt(dc, pr.left, pr.top, tableview::PANEL_W, tableview::PANEL_H, src, slot == 0 ? tableview::PANEL_W : 0, 0,
+             SRCCOPY);
+    ::SelectObject(src, o);
+    ::DeleteDC(src);
   } else {
     RoundBox(dc, pr, RGB(0, 64, 32), RGB(90, 170, 110), 14);
   }
@@ -204,7 +173,6 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
   const bool present = seat.szUserName[0] != 0;
 
   // Names: nickname and [user name].
-  Enter(PaintStages::SEAT_TEXT);
   const Pt n = l.name[slot];
   const std::string nickName = PanelNickName(p);
   char nick[24], user[28];
@@ -241,18 +209,15 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
     if (doc->IsDeclarerShown()) DrawShadowText(pDC, t.x, t.y + 32, kShownText, kWhite);
   }
   // The declarer's badge; the farmers' badge on the other seats when the theme has one.
-  Enter(PaintStages::SEAT_PICTURES);
   const bool declarer = doc->DeclarerSeat() >= 0 && doc->SeatToPosition(doc->DeclarerSeat()) == p;
   if (doc->DeclarerSeat() >= 0 && !declarer && m_theme.hFarmer) {
     const Pt b = l.badge[slot];
-    DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hFarmer,
-                   &m_blend);
+    DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hFarmer);
   }
   if (declarer) {
     const Pt b = l.badge[slot];
     if (m_theme.hBadge) {
-      DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hBadge,
-                     &m_blend);
+      DrawMaskedHalf(dc, RECT{b.x, b.y, b.x + m_theme.badgeCell.cx, b.y + m_theme.badgeCell.cy}, m_theme.hBadge);
     } else {
       Disc(dc, b.x, b.y + 2, 40, 40, RGB(230, 170, 20), RGB(120, 60, 0));
       ::SelectObject(dc, m_fonts.badge);
@@ -267,7 +232,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
     const Pt pl = l.play[slot];
     const int x = slot == 0 ? pl.x - 58 - 26 : pl.x;
     RECT br{x, pl.y + 30, x + 58, pl.y + 30 + 19};
-    if (!DrawStripCell(dc, m_theme.hBidStrip, doc->LastBid(), 58, 19, br.left, br.top, &m_pictures)) {
+    if (!DrawStripCell(dc, m_theme.hBidStrip, doc->LastBid(), 58, 19, br.left, br.top)) {
       RoundBox(dc, br, RGB(250, 230, 150), RGB(140, 90, 0), 8);
       CenteredText(dc, br, kBidTexts[doc->LastBid()], RGB(150, 40, 0));
     }
@@ -281,7 +246,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
       const Pt lv = l.level[slot];
       // The theme's level icon (a level past the strip takes its last cell), else a disc
       // with the number.
-      if (!DrawStripCell(dc, m_theme.hLevel, level, l.levelW, l.levelH, lv.x, lv.y, &m_pictures)) {
+      if (!DrawStripCell(dc, m_theme.hLevel, level, l.levelW, l.levelH, lv.x, lv.y)) {
         char t[8];
         std::snprintf(t, sizeof t, "%d", level > 99 ? 99 : level);
         Disc(dc, lv.x, lv.y, 16, 16, RGB(60, 120, 220), kWhite);
@@ -334,7 +299,6 @@ void CTablePainter::DrawSeatHand(CDC* pDC, int p) {
   const int slot = SlotOf(p);
   const int n = std::max(0, std::min<int>(doc->Seat(p).nCardCount, CGameDocCore::MAX_CARDS));
   if (n == 0) return;
-  Enter(p == CGameDocCore::OWN_POSITION ? PaintStages::OWN_HAND : PaintStages::OTHER_HANDS);
   if (p == CGameDocCore::OWN_POSITION) doc->SortOwnHand();
   const CARD_INFO* hand = doc->Hand(p);
   if (p == CGameDocCore::OWN_POSITION) {
@@ -366,7 +330,6 @@ void CTablePainter::DrawHand(CDC* pDC, int p) {
   const tableview::Layout& l = m_layout;
   const int slot = SlotOf(p);
   const int phase = doc->GetSchedule();
-  Enter(PaintStages::PLAYS);
   const std::vector<CARD_INFO> play = PlayShown(p);
   const int n = (int)play.size();
   if (n > 0) {
@@ -386,7 +349,7 @@ void CTablePainter::DrawHand(CDC* pDC, int p) {
     const int w = pic ? bm.bmWidth : 60, h = pic ? bm.bmHeight : 30;
     int x = slot == 0 ? a.x - w : slot == 2 ? a.x : a.x - w / 2;
     if (pic) {
-      DrawStripCell(dc, m_theme.hPass, 0, w, h, x, a.y + 30, &m_pictures);
+      DrawStripCell(dc, m_theme.hPass, 0, w, h, x, a.y + 30);
       return;
     }
     RECT r{x, a.y + 30, x + w, a.y + 30 + h};
@@ -401,7 +364,6 @@ void CTablePainter::DrawBottomCards(CDC* pDC) {
   CGameDocCore* doc = m_pDoc;
   const int phase = doc->GetSchedule();
   if (phase == SCHEDULE_WAIT || phase == SCHEDULE_PHASE3) return;
-  Enter(PaintStages::BOTTOM);
   const int n = std::max(0, std::min<int>(doc->BottomCount(), CGameDocCore::MAX_BOTTOM));
   // Before the bottom cards are known the table shows three backs.
   const int shown = n > 0 ? n : 3;
@@ -430,5 +392,5 @@ void CTablePainter::DrawOrderImage(CDC* pDC, int p) {
     at.x -= 50;
   else
     at.y -= 50;
-  StretchBmp(pDC->GetSafeHdc(), b, RECT{at.x, at.y, at.x + 46, at.y + 46}, &m_pictures);
+  StretchBmp(pDC->GetSafeHdc(), b, RECT{at.x, at.y, at.x + 46, at.y + 46});
 }

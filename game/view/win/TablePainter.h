@@ -10,9 +10,6 @@
 
 #include "CardPainter.h"
 #include "GameDocCore.h"
-#include "PaintStages.h"
-#include "TableGdi.h"
-#include "ThemeBitmaps.h"
 #include "TableLayout.h"
 
 // Theme images of the table, looked up under the net-skin folder and then the folder
@@ -58,14 +55,6 @@ class CTablePainter {
   }
   // A position whose play is on its way and not drawn in place (-1 none).
   void SetSkipPlay(int p) { m_nSkipPlay = p; }
-  // Where the benchmark collects the time of each stage (null: nothing is timed).
-  void SetStages(PaintStages* p) { m_pStages = p; }
-  // Before the theme's pictures are deleted or changed (a handle may come again for another
-  // picture): the painter lets go of the ones it holds and draws the background afresh.
-  void ForgetPictures() {
-    m_bgCache.Release();
-    m_pictures.Clear();
-  }
 
   // The whole table without overlays.
   void BuildTable(CDC* pDC);
@@ -80,7 +69,6 @@ class CTablePainter {
 
  private:
   void DrawBackground(CDC* pDC);
-  void DrawBackgroundInto(HDC dc);
   void DrawPlayerPanel(CDC* pDC, int nPosition);
   void DrawSeatHand(CDC* pDC, int nPosition);
   void DrawHand(CDC* pDC, int nPosition);  // the position's last play
@@ -88,9 +76,6 @@ class CTablePainter {
   void DrawOrderImage(CDC* pDC, int nPosition);
   void DrawTier(CDC* pDC, int nPosition);
   bool CardFaceUp(int nPosition, const CARD_INFO& card) const;
-  void Enter(PaintStages::Stage s) {
-    if (m_pStages) m_pStages->Enter(s);
-  }
 
   const TableTheme& m_theme;
   CCardPainter* m_pCards;
@@ -102,23 +87,4 @@ class CTablePainter {
   int m_nSkipPlay = -1;
   int m_nTier[4] = {0, 0, 0, 0};
   std::function<std::string(const char*)> m_nickNameOf;
-  PaintStages* m_pStages = nullptr;
-  // The background as last drawn, and what it was drawn from.
-  struct BackgroundKey {
-    int w = 0, h = 0, cx = 0, cy = 0, bitsPixel = 0;
-    tableview::Box strip;
-    HBITMAP fill = nullptr, background = nullptr, logo = nullptr, picture = nullptr;
-    int mode = 0;
-    COLORREF colour = 0;
-    bool tile = false;
-    bool operator==(const BackgroundKey& o) const {
-      return w == o.w && h == o.h && cx == o.cx && cy == o.cy && bitsPixel == o.bitsPixel && strip == o.strip &&
-             fill == o.fill && background == o.background && logo == o.logo && picture == o.picture && mode == o.mode &&
-             colour == o.colour && tile == o.tile;
-    }
-  };
-  BackgroundKey m_bgKey;
-  tablegdi::OffscreenDC m_bgCache;
-  tablegdi::PictureDCs m_pictures;  // the pictures drawn every paint, each kept in a DC
-  tablegdi::OffscreenDC m_blend;    // the badges' blend
 };

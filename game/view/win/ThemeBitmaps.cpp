@@ -1,7 +1,5 @@
 #include "ThemeBitmaps.h"
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "NetSkinFolder.h"
@@ -21,56 +19,63 @@ HBITMAP LoadThemeBitmap(UINT id, const std::string& netSkin, const std::string& 
 
 namespace {
 
-// w × h pixels of `from` at (fx, fy) as top-down 24-bit rows `stride` bytes apart, read
-// straight from the bitmap (no DC or DIB of its own); what lies outside it stays black.
-bool ReadRows24(HDC ref, HBITMAP from, int fx, int fy, int w, int h, int stride, std::vector<uint8_t>& out) {
-  BITMAP bm;
-  if (!::GetObjectA(from, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return false;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = bm.bmWidth;
-  bi.bmiHeader.biHeight = -bm.bmHeight;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 24;
-  const int srcStride = themebmp::Stride24(bm.bmWidth);
-  std::vector<uint8_t> all(static_cast<size_t>(srcStride) * bm.bmHeight);
-  if (::GetDIBits(ref, from, 0, bm.bmHeight, all.data(), &bi, DIB_RGB_COLORS) != bm.bmHeight) return false;
-  out.assign(static_cast<size_t>(stride) * h, 0);
-  const int x0 = std::max(0, fx), x1 = std::min<int>(bm.bmWidth, fx + w);
-  for (int y = 0; y < h && x1 > x0; ++y) {
-    const int sy = fy + y;
-    if (sy < 0 || sy >= bm.bmHeight) continue;
-    std::memcpy(&out[static_cast<size_t>(y) * stride + (x0 - fx) * 3],
-                &all[static_cast<size_t>(sy) * srcStride + x0 * 3], static_cast<size_t>(x1 - x0) * 3);
+// A 24-bit DIB section of w × h with the pixels of `from` at (fx, fy) copied in.
+struct Dib24 {
+  HBITMAP bmp = nullptr;
+  uint8_t* bits = nullptr;
+  HDC dc = nullptr;
+  HGDIOBJ old = nullptr;
+  Dib24(HDC ref, int w, int h) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* p = nullptr;
+    bmp = ::CreateDIBSection(ref, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+    bits = static_cast<uint8_t*>(p);
+    dc = ::CreateCompatibleDC(ref);
+    if (bmp && dc) old = ::SelectObject(dc, bmp);
   }
-  return true;
+  ~Dib24() {
+    if (dc) {
+      if (old) ::SelectObject(dc, old);
+      ::DeleteDC(dc);
+    }
+    if (bmp) ::DeleteObject(bmp);
+  }
+  bool Ok() const { return bmp && bits && dc; }
+};
+
+void CopyFromBitmap(HDC ref, Dib24& to, int w, int h, HBITMAP from, int fx, int fy) {
+  HDC src = ::CreateCompatibleDC(ref);
+  HGDIOBJ old = ::SelectObject(src, from);
+  ::BitBlt(to.dc, 0, 0, w, h, src, fx, fy, SRCCOPY);
+  ::SelectObject(src, old);
+  ::DeleteDC(src);
 }
 
 }  // namespace
 
 void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, int imageX, int imageY, HBITMAP mask,
-                   int maskX, int maskY, tablegdi::OffscreenDC* scratch) {
+                   int maskX, int maskY) {
   if (!dc || !image || !mask || width <= 0 || height <= 0) return;
-  tablegdi::OffscreenDC own;
-  tablegdi::OffscreenDC& work = scratch ? *scratch : own;
-  if (!work.EnsureDib24(dc, width, height)) return;
-  // The three pictures share the work picture's row stride.
-  const int stride = themebmp::Stride24(work.Width());
-  std::vector<uint8_t> img, msk;
-  if (!ReadRows24(dc, image, imageX, imageY, width, height, stride, img) ||
-      !ReadRows24(dc, mask, maskX, maskY, width, height, stride, msk))
-    return;
-  ::BitBlt(work.dc(), 0, 0, width, height, dc, x, y, SRCCOPY);
+  Dib24 img(dc, width, height), msk(dc, width, height), dst(dc, width, height);
+  if (!img.Ok() || !msk.Ok() || !dst.Ok()) return;
+  CopyFromBitmap(dc, img, width, height, image, imageX, imageY);
+  CopyFromBitmap(dc, msk, width, height, mask, maskX, maskY);
+  ::BitBlt(dst.dc, 0, 0, width, height, dc, x, y, SRCCOPY);
   ::GdiFlush();
-  themebmp::BlendRows(work.bits(), img.data(), msk.data(), width, height, stride);
-  ::BitBlt(dc, x, y, width, height, work.dc(), 0, 0, SRCCOPY);
+  themebmp::BlendRows(dst.bits, img.bits, msk.bits, width, height, themebmp::Stride24(width));
+  ::BitBlt(dc, x, y, width, height, dst.dc, 0, 0, SRCCOPY);
 }
 
-void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap, tablegdi::OffscreenDC* scratch) {
+void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap) {
   BITMAP bm;
   if (!bitmap || !::GetObjectA(bitmap, sizeof bm, &bm)) return;
   const int w = bm.bmWidth, h = bm.bmHeight;
   const int x = rect.left + (rect.right - rect.left - w / 2) / 2;
   const int y = rect.top + (rect.bottom - rect.top - h) / 2;
-  BlendWithMask(dc, x, y, w / 2, h, bitmap, 0, 0, bitmap, w / 2, 0, scratch);
+  BlendWithMask(dc, x, y, w / 2, h, bitmap, 0, 0, bitmap, w / 2, 0);
 }

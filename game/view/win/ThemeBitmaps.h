@@ -5,18 +5,14 @@
 
 #include <string>
 
-#include "TableGdi.h"
-
 // The path of theme bitmap `id` (an owned string; empty for an id outside the table).
 std::string GetThemeBitmapPath(UINT id, const std::string& netSkin, const std::string& profilePath);
 // Loads that file as a DIB section; null when it cannot be read.
 HBITMAP LoadThemeBitmap(UINT id, const std::string& netSkin, const std::string& profilePath);
 
 // Blends width × height pixels of `image` (from imageX, imageY) onto `dc` at (x, y),
-// weighted by `mask` (from maskX, maskY), in a 24-bit work picture: `scratch`, kept by a
-// caller that blends every paint (making one costs a mapping and a selection), or one of
-// the call's own.
+// weighted by `mask` (from maskX, maskY).
 void BlendWithMask(HDC dc, int x, int y, int width, int height, HBITMAP image, int imageX, int imageY, HBITMAP mask,
-                   int maskX, int maskY, tablegdi::OffscreenDC* scratch = nullptr);
+                   int maskX, int maskY);
 // The left half of `bitmap` blended by its right half, centred in `rect`.
-void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap, tablegdi::OffscreenDC* scratch = nullptr);
+void DrawMaskedHalf(HDC dc, const RECT& rect, HBITMAP bitmap);
