@@ -6,8 +6,8 @@
 # test-results/TEST/).
 # Two lanes: the Windows and end-to-end tests mostly wait (on turn clocks, hands, windows), so
 # they start as soon as the Windows tree and the native peers are built, and the rest (the
-# native tests and fuzz targets, the bench tree and its benchmarks) runs beside them at a low
-# priority, mostly on the cycles the Windows tests leave idle.
+# native tests and fuzz targets, the bench tree) runs beside them at a low priority, mostly on
+# the cycles the Windows tests leave idle. The benchmarks run last, on the quiet machine.
 # Results: build/test-results/TREE-LABEL.xml (JUnit) and TREE-LABEL.log (console) per
 # ctest run, times.txt (seconds per step and lane). A skipped test fails the run: every test
 # here checks a deliverable or a part of one, and a skip would hide that it was not checked.
@@ -92,7 +92,7 @@ run_ctest() {
 
 # The other lane, at a low priority (nice 10: about a tenth of a busy core each, so a unit test
 # still moves): the rest of the native tree, its unit tests and fuzz targets, then the bench
-# tree and its benchmarks. Each part's output is a file of its own.
+# tree (its benchmarks run once both lanes are done). Each part's output is a file of its own.
 other_lane() {
   local rc=0 t0=$SECONDS
   if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
@@ -108,7 +108,6 @@ other_lane() {
   t0=$SECONDS
   if bash "$root/scripts/build.sh" bench >"$results/build-bench.log" 2>&1; then
     echo "build-bench $((SECONDS - t0))" >>"$results/times.txt"
-    run_ctest bench bench -j 1 || rc=1
   else
     echo "harness: the bench tree did not build (build-bench.log)" >"$results/bench.failed"
     rc=1
@@ -143,6 +142,11 @@ cat "$results/win-wine-e2e.log"
 
 wait "$lane_pid" || status=1
 echo "other lane $((SECONDS - lane_t0))" >>"$results/times.txt"
+# The benchmarks last, on a quiet machine at the normal priority: beside the Windows tests
+# their figures would say little, and a fresh-process benchmark could outrun its time-out.
+if [ ! -f "$results/bench.failed" ]; then
+  run_ctest bench bench -j 1 || status=1
+fi
 for f in native-native native-fuzz bench-bench; do
   [ -f "$results/$f.log" ] && cat "$results/$f.log"
 done
