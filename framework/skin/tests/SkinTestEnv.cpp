@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "QKBitmap.h"
 #include "ResLoad.h"
+#include "SkinTheme.h"
 #include "WinProbe.h"
 
 namespace {
@@ -72,6 +76,22 @@ void Pump(DWORD ms) {
     }
     ::Sleep(5);
   }
+}
+
+INT_PTR RunModal(CDialog& dlg) {
+  ::SetLastError(0);
+  const INT_PTR result = dlg.DoModal();
+  if (result != -1) return result;
+  const DWORD error = ::GetLastError();
+  MSG msg;
+  const BOOL quit = ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+  const std::string picture = SkinImagePath(SkinThemeString(kSkinDialogSection, "backgrdbmp", "dialogBK.jpg"));
+  CQKBitmap bitmap;
+  const BOOL loads = bitmap.LoadFile(picture.c_str());
+  std::fprintf(stderr, "DoModal gave -1: last error %lu, quit pending %d, desktop %p, theme %s, picture %s loads %d\n",
+               (unsigned long)error, quit, (void*)::GetDesktopWindow(), g_ConfigPaths.themeFile, picture.c_str(),
+               loads);
+  return result;
 }
 
 std::wstring PngPath(const char* name) {

@@ -15,6 +15,10 @@ void UseSkinTheme();
 // call (checked every 30 ms from inside whatever loop runs).
 void ActOnNextDialog(std::function<void(HWND)> act);
 void Pump(DWORD ms);
+// DoModal; when the box could not run (-1) it also prints what the process was in (the last
+// error, a pending quit, the desktop, whether the theme's dialog picture loads), so that a
+// failure seen once on a busy machine says why.
+INT_PTR RunModal(CDialog& dlg);
 std::wstring PngPath(const char* name);
 // The texts of a box's visible buttons, in id order.
 std::vector<std::string> VisibleButtons(HWND dlg);

@@ -42,7 +42,7 @@ Seen Open(CSkinAboutDlg& dlg, const char* png) {
     if (png) SaveScreenPng(h, png);
     EXPECT_TRUE(ClickVisible(h, kOK));
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(RunModal(dlg), IDOK);
   return s;
 }
 

@@ -37,7 +37,7 @@ INT_PTR RunExit(CExitDlg& dlg, Seen* seen, const char* png, std::function<void(H
     if (png) SaveScreenPng(h, png);
     act(h);
   });
-  return dlg.DoModal();
+  return RunModal(dlg);
 }
 
 class ExitDlgTest : public ::testing::Test {

@@ -99,7 +99,7 @@ TEST_F(SetupDlgTest, ValuesGoToTheControlsAndBack) {
     ::SetDlgItemTextA(h, IDC_CAPTUREDIR, "D:\\Pictures\\");
     EXPECT_TRUE(ClickVisible(h, "\xC8\xB7\xB6\xA8"));
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(RunModal(dlg), IDOK);
   EXPECT_TRUE(seen.allow);
   EXPECT_TRUE(seen.sound);
   EXPECT_FALSE(seen.music);
@@ -128,7 +128,7 @@ TEST_F(SetupDlgTest, CancelKeepsTheValues) {
     ::CheckDlgButton(h, IDC_VOICE, BST_UNCHECKED);
     EXPECT_TRUE(ClickVisible(h, "\xC8\xA1\xCF\xFB"));
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(RunModal(dlg), IDCANCEL);
   EXPECT_EQ(dlg.m_bVoice, 1);
 }
 
@@ -151,7 +151,7 @@ TEST_F(SetupDlgTest, MusicPickerTurnsMusicOnAndCancelChangesNothing) {
       checkShown = Checked(h, IDC_MUSICON);
       ::PostMessageA(h, WM_COMMAND, IDOK, 0);
     });
-    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(RunModal(dlg), IDOK);
     EXPECT_EQ(dlg.m_bMusic, c.musicAfter);
     EXPECT_EQ(checkShown, c.musicAfter == 1);
     EXPECT_EQ(std::string((LPCSTR)dlg.m_strMusicFile), c.fileAfter);
@@ -174,7 +174,7 @@ TEST_F(SetupDlgTest, BackgroundPickersSetTheMode) {
     Click(h, IDC_BKBMP);
     ::PostMessageA(h, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(RunModal(dlg), IDOK);
   EXPECT_EQ(modeAfterColour, 1);
   EXPECT_EQ(dlg.m_crBk, RGB(10, 20, 30));
   EXPECT_EQ(dlg.m_nBkMode, 2);
@@ -198,7 +198,7 @@ TEST_F(SetupDlgTest, FolderPickerAndTypedFolders) {
     ::SetDlgItemTextA(h, IDC_CAPTUREDIR, "E:\\Caps\\Today\\");
     ::PostMessageA(h, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(RunModal(dlg), IDOK);
   EXPECT_EQ(afterPick, "E:\\Caps");
   EXPECT_TRUE(openAfterBadText);
   EXPECT_EQ(std::string((LPCSTR)dlg.m_strCaptureDir), "E:\\Caps\\Today");
@@ -215,7 +215,7 @@ TEST_F(SetupDlgTest, WatcherCannotChangeAllowWatching) {
       if (watcher) SaveScreenPng(h, "setup_watcher.png");
       ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
     });
-    dlg.DoModal();
+    RunModal(dlg);
     EXPECT_EQ(enabled, !watcher);
   }
 }
@@ -229,7 +229,7 @@ TEST_F(SetupDlgTest, OutOfRangeValuesAreShownInRange) {
     CloseLater(h);
     ::PostMessageA(h, WM_COMMAND, IDOK, 0);
   });
-  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(RunModal(dlg), IDOK);
   EXPECT_EQ(dlg.m_nSeatDir, 0);
   EXPECT_EQ(dlg.m_nBkMode, 0);
   EXPECT_EQ(dlg.m_bVoice, 1);
