@@ -12,8 +12,12 @@
 # A failed test leaves what shows why under build/test-results/TEST/: a picture of its display,
 # its screenshots, the server's, peers' and lobby's logs and the client's game log.
 # A missing program is a failure, never a skip.
-set -euo pipefail
+set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/peers.sh"
+# A command that ends the script through set -e says where, instead of ending it silently
+# (only the script's own process while errexit is on: a failure inside a command substitution,
+# or where the script has turned errexit off, does not end it).
+trap 'rc=$?; [ "$BASHPID" != "$$" ] || [[ $- != *e* ]] || echo "e2e: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" failed ($rc)" >&2' ERR
 
 e2e_fail() {
   echo "e2e: $*" >&2
