@@ -289,6 +289,23 @@ function(vesk_wine_test name)
   set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77)
 endfunction()
 
+# A Windows benchmark program (its own main) run briefly under Wine with the Windows tests
+# (label wine): ARGS keep the run short. It prints its figures and fails only when it cannot
+# do its work, never because a machine is slow.
+function(vesk_wine_bench name)
+  vesk_wine_tests_here()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT VESK_WIN)
+    return()
+  endif()
+  string(REPLACE "." "_" exe ${name})
+  add_executable(${exe} ${A_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${A_LIBS} vesk_wincrashguard ${VESK_WIN_LIBS})
+  add_test(NAME ${name} COMMAND ${VESK_ROOT}/scripts/winerun $<TARGET_FILE:${exe}> ${A_ARGS}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS wine TIMEOUT 300)
+endfunction()
+
 # A deliverable's parts are hard dependencies: each named target must exist once every
 # component is configured (checked by vesk_check_required_targets), never silently dropped.
 function(vesk_require_targets deliverable)

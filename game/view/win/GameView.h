@@ -139,6 +139,8 @@ class CGameView : public CFormView, public CDocTableView {
   // Small digits, 11 pixels a cell, white transparent (empty when the library lacks them).
   const CImageList& GetDigitImages() const { return m_imgDigits; }
   int GetSelectedCount() const { return m_nSelected; }
+  // Where the paint benchmark collects each stage's time (null, as the program has it: none).
+  void SetPaintStages(PaintStages* p) { m_pStages = p; }
   // A position's last play in the order it is drawn.
   std::vector<CARD_INFO> PlayShown(int nPosition);
   // The nickname a seat's panel shows.
@@ -254,6 +256,9 @@ class CGameView : public CFormView, public CDocTableView {
   void ClearSelection();
   void EnablePlayIfSelected();
   bool EnsureBuffers();
+  void Enter(PaintStages::Stage s) {
+    if (m_pStages) m_pStages->Enter(s);
+  }
   // The band of the table (30 % to 85 % of the height) as last drawn in full: what lies
   // behind cards moving over it.
   void CopyBand();
@@ -317,4 +322,5 @@ class CGameView : public CFormView, public CDocTableView {
   CAvatarPanel m_avatars[4];
   std::string m_strAvatarUser[4];  // the player each panel was given
   bool m_bShowingPrevious;         // the previous trick is on the table
+  PaintStages* m_pStages = nullptr;
 };

@@ -113,6 +113,7 @@ CTablePainter& CGameView::Painter() {
   m_tablePainter.SetShowingPrevious(m_bShowingPrevious);
   m_tablePainter.SetTiers(m_nTier);
   m_tablePainter.SetNickNameSource([this](const char* user) { return m_pSite->NickNameOf(user); });
+  m_tablePainter.SetStages(m_pStages);
   return m_tablePainter;
 }
 
@@ -154,12 +155,15 @@ BOOL CGameView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CGameView::OnPaint() {
   PAINTSTRUCT ps;
+  Enter(PaintStages::BEGIN_PAINT);
   HDC dc = ::BeginPaint(m_hWnd, &ps);
   CDC cdc;
   cdc.Attach(dc);
   OnDraw(&cdc);
   cdc.Detach();
+  Enter(PaintStages::END_PAINT);
   ::EndPaint(m_hWnd, &ps);
+  Enter(PaintStages::CONTROLS);
 }
 
 void CGameView::OnDraw(CDC* pDC) {
@@ -171,14 +175,17 @@ void CGameView::RenderTo(CDC* pDC) {
   if (!EnsureBuffers()) return;
   PullTiers();
   if (m_bLayoutDirty) {
+    Enter(PaintStages::LAYOUT);
     LayOut();
     m_bTableDirty = true;
   }
   if (m_bTableDirty) {
     BuildTable(&m_dcBack);
+    Enter(PaintStages::BAND);
     CopyBand();
     m_bTableDirty = false;
   }
+  Enter(PaintStages::OVERLAYS);
   // Overlays (marker, clock, floating text, status) go on a copy so they never stick.
   HDC screen = pDC->GetSafeHdc();
   const int w = m_sizeBack.cx, h = m_sizeBack.cy;
@@ -198,12 +205,15 @@ void CGameView::RenderTo(CDC* pDC) {
   ::LineTo(frame, w, h - 1);
   ::SelectObject(frame, op);
   ::DeleteObject(pen);
+  Enter(PaintStages::AVATARS);
   DrawAvatars(&f);
   f.Detach();
+  Enter(PaintStages::BLIT);
   ::BitBlt(screen, 0, 0, w, h, frame, 0, 0, SRCCOPY);
   ::SelectObject(frame, old);
   ::DeleteObject(bmp);
   ::DeleteDC(frame);
+  Enter(PaintStages::OTHER);
 }
 
 void CGameView::DrawOverlays(CDC* pDC) {

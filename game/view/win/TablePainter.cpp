@@ -33,6 +33,7 @@ int CTablePainter::SlotOf(int nPosition) const {
 void CTablePainter::BuildTable(CDC* pDC) {
   HDC dc = pDC->GetSafeHdc();
   HGDIOBJ oldFont = ::SelectObject(dc, m_fonts.f14);
+  Enter(PaintStages::BACKGROUND);
   DrawBackground(pDC);
   CGameDocCore* doc = m_pDoc;
   if (doc) {
@@ -154,6 +155,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
   const SEAT_INFO& seat = doc->Seat(p);
   ::SetBkMode(dc, TRANSPARENT);
 
+  Enter(PaintStages::SEAT_PICTURES);
   DrawOrderImage(pDC, p);
   // Panel background.
   const Pt panel = l.panel[slot];
@@ -173,6 +175,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
   const bool present = seat.szUserName[0] != 0;
 
   // Names: nickname and [user name].
+  Enter(PaintStages::SEAT_TEXT);
   const Pt n = l.name[slot];
   const std::string nickName = PanelNickName(p);
   char nick[24], user[28];
@@ -209,6 +212,7 @@ void CTablePainter::DrawPlayerPanel(CDC* pDC, int p) {
     if (doc->IsDeclarerShown()) DrawShadowText(pDC, t.x, t.y + 32, kShownText, kWhite);
   }
   // The declarer's badge; the farmers' badge on the other seats when the theme has one.
+  Enter(PaintStages::SEAT_PICTURES);
   const bool declarer = doc->DeclarerSeat() >= 0 && doc->SeatToPosition(doc->DeclarerSeat()) == p;
   if (doc->DeclarerSeat() >= 0 && !declarer && m_theme.hFarmer) {
     const Pt b = l.badge[slot];
@@ -299,6 +303,7 @@ void CTablePainter::DrawSeatHand(CDC* pDC, int p) {
   const int slot = SlotOf(p);
   const int n = std::max(0, std::min<int>(doc->Seat(p).nCardCount, CGameDocCore::MAX_CARDS));
   if (n == 0) return;
+  Enter(p == CGameDocCore::OWN_POSITION ? PaintStages::OWN_HAND : PaintStages::OTHER_HANDS);
   if (p == CGameDocCore::OWN_POSITION) doc->SortOwnHand();
   const CARD_INFO* hand = doc->Hand(p);
   if (p == CGameDocCore::OWN_POSITION) {
@@ -330,6 +335,7 @@ void CTablePainter::DrawHand(CDC* pDC, int p) {
   const tableview::Layout& l = m_layout;
   const int slot = SlotOf(p);
   const int phase = doc->GetSchedule();
+  Enter(PaintStages::PLAYS);
   const std::vector<CARD_INFO> play = PlayShown(p);
   const int n = (int)play.size();
   if (n > 0) {
@@ -364,6 +370,7 @@ void CTablePainter::DrawBottomCards(CDC* pDC) {
   CGameDocCore* doc = m_pDoc;
   const int phase = doc->GetSchedule();
   if (phase == SCHEDULE_WAIT || phase == SCHEDULE_PHASE3) return;
+  Enter(PaintStages::BOTTOM);
   const int n = std::max(0, std::min<int>(doc->BottomCount(), CGameDocCore::MAX_BOTTOM));
   // Before the bottom cards are known the table shows three backs.
   const int shown = n > 0 ? n : 3;

@@ -10,6 +10,7 @@
 
 #include "CardPainter.h"
 #include "GameDocCore.h"
+#include "PaintStages.h"
 #include "TableLayout.h"
 
 // Theme images of the table, looked up under the net-skin folder and then the folder
@@ -55,6 +56,8 @@ class CTablePainter {
   }
   // A position whose play is on its way and not drawn in place (-1 none).
   void SetSkipPlay(int p) { m_nSkipPlay = p; }
+  // Where the benchmark collects the time of each stage (null: nothing is timed).
+  void SetStages(PaintStages* p) { m_pStages = p; }
 
   // The whole table without overlays.
   void BuildTable(CDC* pDC);
@@ -76,6 +79,9 @@ class CTablePainter {
   void DrawOrderImage(CDC* pDC, int nPosition);
   void DrawTier(CDC* pDC, int nPosition);
   bool CardFaceUp(int nPosition, const CARD_INFO& card) const;
+  void Enter(PaintStages::Stage s) {
+    if (m_pStages) m_pStages->Enter(s);
+  }
 
   const TableTheme& m_theme;
   CCardPainter* m_pCards;
@@ -87,4 +93,5 @@ class CTablePainter {
   int m_nSkipPlay = -1;
   int m_nTier[4] = {0, 0, 0, 0};
   std::function<std::string(const char*)> m_nickNameOf;
+  PaintStages* m_pStages = nullptr;
 };
