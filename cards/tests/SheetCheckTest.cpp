@@ -11,6 +11,7 @@
 
 #include "CardCells.h"
 #include "DibFormat.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ struct Sheet {
 
 Sheet Load(uint16_t type) {
   Sheet s;
-  std::ifstream f(std::string(CARD_SHEET_DIR) + "/cards" + std::to_string(type) + ".bmp", std::ios::binary);
+  std::ifstream f(std::string(VeskTestPath("CARD_SHEET_DIR")) + "/cards" + std::to_string(type) + ".bmp",
+                  std::ios::binary);
   s.file.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
   EXPECT_EQ(ValidateBmpFile(s.file.data(), s.file.size(), &s.info), DibError::None) << "type " << type;
   return s;

@@ -26,7 +26,7 @@ class ResLibrary : public ::testing::Test {
   static void TearDownTestSuite() {
     if (s_module) FreeLibrary(s_module);
   }
-  void SetUp() override { ASSERT_NE(s_module, nullptr) << "cannot load " << VESK_RES_DLL; }
+  void SetUp() override { ASSERT_NE(s_module, nullptr) << "cannot load " << VeskTestPath("VESK_RES_DLL"); }
   static HMODULE s_module;
 };
 HMODULE ResLibrary::s_module = nullptr;
@@ -122,7 +122,7 @@ TEST_F(ResLibrary, InventoryMatchesTheLists) {
 }
 
 TEST_F(ResLibrary, StringTableHoldsExactlyTheTable) {
-  const auto rows = ReadStringTable(STRINGS_TSV);
+  const auto rows = ReadStringTable(VeskTestPath("STRINGS_TSV"));
   ASSERT_EQ(rows.size(), 186u);
   IdSet tableIds;
   for (const auto& r : rows) tableIds.insert(r.id);
@@ -144,7 +144,7 @@ TEST_F(ResLibrary, StringTableHoldsExactlyTheTable) {
 }
 
 TEST_F(ResLibrary, EveryStringReadsBackAsGbkWithItsPlaceholders) {
-  for (const auto& r : ReadStringTable(STRINGS_TSV)) {
+  for (const auto& r : ReadStringTable(VeskTestPath("STRINGS_TSV"))) {
     char buf[2048] = {};
     int n = LoadStringA(s_module, r.id, buf, sizeof buf);
     const std::string want = Utf8ToAnsi(r.text);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
+
 namespace restest {
 
 inline std::string Utf8ToAnsi(const std::string& utf8) {
@@ -106,6 +108,6 @@ inline HBITMAP CaptureFromScreen(HWND hwnd) {
   return bmp;
 }
 
-inline HMODULE LoadResLibrary() { return LoadLibraryExA(VESK_RES_DLL, nullptr, 0); }
+inline HMODULE LoadResLibrary() { return LoadLibraryExA(VeskTestPath("VESK_RES_DLL"), nullptr, 0); }
 
 }  // namespace restest

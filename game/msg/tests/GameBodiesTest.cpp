@@ -6,6 +6,7 @@
 
 #include "BodyFixtures.h"
 #include "GameBodies.h"
+#include "TestPaths.h"
 #include "gtest/gtest.h"
 
 using namespace gamemsg;
@@ -13,7 +14,7 @@ using namespace gamemsg;
 namespace {
 
 const std::map<std::string, Bytes>& Fixtures() {
-  static const auto f = LoadBodyFixtures(VESK_BODY_FIXTURES);
+  static const auto f = LoadBodyFixtures(VeskTestPath("VESK_BODY_FIXTURES"));
   return f;
 }
 

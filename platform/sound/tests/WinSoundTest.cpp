@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SoundManager.h"
+#include "TestPaths.h"
 #include "WaveTestUtil.h"
 #include "resource.h"
 
@@ -177,7 +178,7 @@ struct Fixture : ::testing::Test {
   std::unique_ptr<CSoundManager> mgr;
 
   void SetUp() override {
-    res = ::LoadLibraryExA(VESK_RES_DLL, NULL, LOAD_LIBRARY_AS_DATAFILE);
+    res = ::LoadLibraryExA(VeskTestPath("VESK_RES_DLL"), NULL, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(res, (HMODULE)NULL);
     wnd = ::CreateWindowA("STATIC", "sound", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
     ASSERT_NE(wnd, (HWND)NULL);

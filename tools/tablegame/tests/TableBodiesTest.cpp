@@ -2,13 +2,14 @@
 // what the table writes must be those bytes, what it reads must give those values.
 #include "BodyFixtures.h"
 #include "TableBodies.h"
+#include "TestPaths.h"
 #include "gtest/gtest.h"
 
 using namespace tablegame::bodies;
 
 namespace {
 const Bytes& Fixture(const std::string& name) {
-  static const auto all = LoadBodyFixtures(VESK_BODY_FIXTURES);
+  static const auto all = LoadBodyFixtures(VeskTestPath("VESK_BODY_FIXTURES"));
   auto it = all.find(name);
   if (it == all.end()) throw std::runtime_error("no fixture " + name);
   return it->second;

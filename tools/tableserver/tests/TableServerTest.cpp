@@ -219,9 +219,10 @@ TEST(TableServer, ScriptErrors) {
   }
 }
 
-#ifdef VESK_TABLESERVER_EXE
 #include <cstdio>
 #include <fstream>
+
+#include "TestPaths.h"
 
 // The program itself: script file, port report on stdout, stops by itself.
 TEST(TableServerProgram, RunsAScript) {
@@ -230,7 +231,7 @@ TEST(TableServerProgram, RunsAScript) {
     std::ofstream out(script);
     out << "# answers the login\nreply 512 1 text:ok\n";
   }
-  std::string cmd = std::string(VESK_TABLESERVER_EXE) + " --seconds 2 --script " + script;
+  std::string cmd = std::string(VeskTestPath("VESK_TABLESERVER_EXE")) + " --seconds 2 --script " + script;
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char line[128] = {0};
@@ -249,8 +250,7 @@ TEST(TableServerProgram, RunsAScript) {
   EXPECT_NE(log.find("in #1 id=0x00000200 len=2"), std::string::npos) << log;
   EXPECT_EQ(pclose(p), 0);
 
-  FILE* bad = popen((std::string(VESK_TABLESERVER_EXE) + " --frobnicate 2>/dev/null").c_str(), "r");
+  FILE* bad = popen((std::string(VeskTestPath("VESK_TABLESERVER_EXE")) + " --frobnicate 2>/dev/null").c_str(), "r");
   ASSERT_NE(bad, nullptr);
   EXPECT_NE(pclose(bad), 0);
 }
-#endif
