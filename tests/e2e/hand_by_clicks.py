@@ -39,10 +39,23 @@ def fail(msg):
     sys.exit(1)
 
 
+# Questions about a window that exists: on a busy machine a prober run that ends without its
+# answer (Wine did not start it, or it ended before its output) is asked again, and said.
+ASKED_AGAIN = {"rect", "client", "parent", "children"}
+
+
 def probe(*args):
-    r = subprocess.run(PROBE + [str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                       stdin=subprocess.DEVNULL)
-    return r.returncode, r.stdout.decode("latin-1").replace("\r", "").strip()
+    for _ in range(3):
+        r = subprocess.run(PROBE + [str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           stdin=subprocess.DEVNULL)
+        out = r.stdout.decode("latin-1").replace("\r", "").strip()
+        if args[0] not in ASKED_AGAIN or (r.returncode == 0 and out):
+            break
+        err = r.stderr.decode("latin-1").replace("\r", "").strip().splitlines()
+        say("  probe %s: exit %d without an answer%s" % (" ".join(str(a) for a in args), r.returncode,
+                                                        (": " + err[-1]) if err else ""))
+        time.sleep(0.5)
+    return r.returncode, out
 
 
 def log_lines():
@@ -142,7 +155,9 @@ class Table:
         rc, _ = probe("settled-shot", self.view, WINE_OUT + "\\" + name + ".png")
         if rc != 0:
             fail("no picture of the table")
-        _, rect = probe("rect", self.view)
+        rc, rect = probe("rect", self.view)
+        if rc != 0 or len(rect.split()) != 4:
+            fail("no rectangle of the table")
         left, top, right, bottom = (int(v) for v in rect.split())
         bx, by = (right - left - self.w) // 2, (bottom - top - self.h) // 2
         _, _, at = read_png(os.path.join(OUT, name + ".png"))
