@@ -36,7 +36,8 @@ for seed in $seeds; do
     fi
     [ "$done_hands" -ge "$hands" ] && break
     # The next hand starts when the player says so.
-    [ "$(e2e_probe state "$table" 1006)" = "1 1" ] && e2e_probe click "$table" 1006 >/dev/null
+    # (the button may go between the question and the click: the next round asks again)
+    [ "$(e2e_probe state "$table" 1006)" = "1 1" ] && { e2e_probe click "$table" 1006 >/dev/null || true; }
     kill -0 "$lobby" 2>/dev/null || break
     grep -qE "^(closed|drop) #" "$log" && break
     sleep 1

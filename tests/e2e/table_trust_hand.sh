@@ -23,12 +23,15 @@ for i in $(seq 1 40); do
 done
 e2e_wait_log "$log" "out #1 id=0x00012009" 30 || e2e_fail "play did not start"
 
-# Presses OK (the first button) on every box of the client for a while: the notices.
+# Presses OK (the first button) on every box of the client for a while: the notices. A box
+# may close by itself between the list and the press (the notices count down).
 ok_boxes() {
   local i b
   for i in $(seq 1 "$1"); do
     for b in $(e2e_probe list | awk '$3 == 1 && $4 == "#32770" {print $1}'); do
-      e2e_probe children "$b" | awk '$2 == 29714 && $3 == 1 {f=1} END {exit !f}' && e2e_press "$b" $BOX_FIRST_BUTTON
+      if e2e_probe children "$b" | awk '$2 == 29714 && $3 == 1 {f=1} END {exit !f}'; then
+        e2e_press "$b" $BOX_FIRST_BUTTON || true
+      fi
     done
     sleep 0.2
   done
