@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j 2 -L e2e`
+# in this clone's Windows tree, pinned to CORES, while an uncached build of the native tree
+# compiles on the same cores the whole time. A failed round keeps its test results in
+# OUT/results-N; OUT/summary.txt has a line per round.
+# Usage: scripts/e2e_loop.sh ROUNDS [CORES (default 0,1)] [OUT (default build/e2e-loop)]
+# (needs the Windows tree and the native peers built: scripts/test.sh or scripts/build.sh)
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${1:?usage: e2e_loop.sh ROUNDS [CORES] [OUT]} cores=${2:-0,1}
+export VESK_BUILD=${VESK_BUILD:-$root/build}
+out=${3:-$VESK_BUILD/e2e-loop}
+rm -rf "$out"
+mkdir -p "$out"
+git -C "$root" log --oneline -1 >"$out/commit.txt"
+[ -f "$VESK_BUILD/win/bin/Vesk.exe" ] || { echo "e2e_loop: build the Windows tree first" >&2; exit 1; }
+
+# The load beside the tests: the native tree compiled from nothing, again and again.
+beside=$out/beside
+(cd "$root" && CCACHE_DISABLE=1 cmake -S . -B "$beside" -G Ninja -DVESK_TREE=native -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ >/dev/null)
+(
+  while [ ! -e "$out/stop" ]; do
+    CCACHE_DISABLE=1 taskset -c "$cores" ninja -C "$beside" -j 2 >/dev/null 2>&1
+    ninja -C "$beside" -t clean >/dev/null 2>&1
+  done
+) &
+load=$!
+trap 'touch "$out/stop"; kill $load 2>/dev/null; pkill -f "ninja -C $beside" 2>/dev/null; wait $load 2>/dev/null' EXIT
+
+source "$root/scripts/wine-env.sh"
+vesk_prefix_init >/dev/null 2>&1
+failed=0
+for r in $(seq 1 "$rounds"); do
+  t0=$SECONDS
+  (cd "$VESK_BUILD/win" && taskset -c "$cores" ctest -j 2 -L '^e2e$' --timeout 600 --output-on-failure) \
+    >"$out/round-$r.log" 2>&1
+  rc=$?
+  echo "round $r: exit $rc, $((SECONDS - t0)) s, $(grep -E 'tests passed|tests failed' "$out/round-$r.log")" |
+    tee -a "$out/summary.txt"
+  if [ $rc -ne 0 ]; then
+    failed=$((failed + 1))
+    cp -r "$VESK_BUILD/test-results" "$out/results-$r" 2>/dev/null
+  fi
+done
+echo "$rounds rounds, $failed with a failure" | tee -a "$out/summary.txt"
+[ $failed -eq 0 ]
