@@ -240,6 +240,18 @@ void Reply(int fd, const std::string& type, const std::string& body, int status 
   if (SendAll(fd, head.data(), head.size())) SendAll(fd, body.data(), body.size());
 }
 
+// The help page as built: bin/Help of this build tree, two folders above this program (found
+// at run time, so the program's compile command holds no path of this clone).
+const std::string& HelpDir() {
+  static const std::string dir = [] {
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string self = n > 0 ? std::string(exe, size_t(n)) : std::string("./webpeer");
+    return self.substr(0, self.find_last_of('/')) + "/../../bin/Help";
+  }();
+  return dir;
+}
+
 // A file of the help folder: "/help" is its page, "/help/images/x.png" a picture. Names are
 // letters, digits, '.', '-' and '_' only (no way out of the folder).
 bool HelpFile(const std::string& target, std::string* type, std::string* body) {
@@ -248,7 +260,7 @@ bool HelpFile(const std::string& target, std::string* type, std::string* body) {
   if (rel.empty() || rel.size() > 64 || rel[0] == '.' || rel.find("..") != std::string::npos) return false;
   for (char c : rel)
     if (!std::isalnum((unsigned char)c) && c != '.' && c != '-' && c != '_' && c != '/') return false;
-  std::ifstream in(std::string(VESK_HELP_DIR) + "/" + rel, std::ios::binary);
+  std::ifstream in(HelpDir() + "/" + rel, std::ios::binary);
   if (!in) return false;
   body->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   const std::string ext = rel.substr(rel.find_last_of('.') + 1);
