@@ -192,9 +192,14 @@ export -f vesk_winpath
 # prefix, so that the client creates them by class identifier.
 vesk_register_controls() {
   local dll=${1:?usage: vesk_register_controls QKChatEx.dll}
-  "$WINE" regsvr32 /s "$(vesk_winpath "$dll")" >/dev/null 2>&1 </dev/null || {
-    echo "harness: cannot register the controls in $dll" >&2
-    return 1
-  }
+  # Tried twice: what a failed try printed is shown, so a failure on a busy machine says why.
+  local out i
+  for i in 1 2; do
+    out=$("$WINE" regsvr32 /s "$(vesk_winpath "$dll")" 2>&1 </dev/null) && return 0
+    echo "harness: registering the controls in $dll failed (try $i):" >&2
+    printf '%s\n' "$out" | tail -5 >&2
+  done
+  echo "harness: cannot register the controls in $dll" >&2
+  return 1
 }
 export -f vesk_register_controls

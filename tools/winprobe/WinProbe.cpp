@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -112,10 +113,21 @@ bool ActOnModalWindow(const std::function<HWND()>& find, const std::function<voi
   std::atomic<bool> returned{false};
   bool found = false;
   std::thread person([&] {
+    const DWORD start = GetTickCount();
     for (; !returned; Sleep(50)) {
       if (HWND w = find()) {
         found = true;
         act(w);
+        return;
+      }
+      // A window that never comes must fail the test, not hang it: after a minute the
+      // person says what this process shows and closes its dialogs, so `call` returns.
+      if (GetTickCount() - start > 60000) {
+        std::fprintf(stderr, "winprobe: the awaited window did not come within 60 s; shown:\n");
+        for (const auto& w : TopLevelWindows(GetCurrentProcessId(), true)) {
+          std::fprintf(stderr, "  %p %s \"%s\"\n", (void*)w.hwnd, w.className.c_str(), w.text.c_str());
+          if (w.className == "#32770") PostMessageA(w.hwnd, WM_CLOSE, 0, 0);
+        }
         return;
       }
     }
