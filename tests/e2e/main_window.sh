@@ -130,6 +130,14 @@ read -r ccw_shown _ <<< "$(e2e_probe state "$view" $SEAT_CCW_BUTTON)"
 e2e_shot "$hwnd" table_after_settings
 
 # ---- closing during a hand with trusteeship allowed ----
+# The close needs a hand in play: on a busy machine the steps above may outlast the first hand,
+# and the next one may still be in its bidding (where trusteeship is not offered).
+in_play() {
+  [ "$(grep -cE 'out #[0-9]+ id=0x00012009' "$E2E_OUT/server.log")" -gt \
+    "$(grep -cE 'out #[0-9]+ id=0x00000215' "$E2E_OUT/server.log")" ]
+}
+for i in $(seq 1 600); do in_play && break; sleep 0.2; done
+in_play || e2e_fail "no hand in play to close the window during"
 e2e_probe close "$hwnd" >/dev/null
 e2e_wait_log "$E2E_OUT/server.log" "in #[0-9]+ id=0x0000021A" 20 || e2e_fail "no MSG_TRUST_EXIT reached the server"
 # The server's refusal comes first (its own 5-second box), then the question.
