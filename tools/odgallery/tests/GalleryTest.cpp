@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -644,7 +645,15 @@ TEST_F(GalleryTest, DialogWaitAndMessageDialogs) {
   // The wait dialog's bar runs back and forth.
   Click(IDC_OPENWAIT, 20, 10);
   ASSERT_TRUE(WaitStatus("wait 10", 8000)) << Status();
-  ASSERT_TRUE(WaitStatus("wait 9", 8000)) << Status();
+  // The count goes on (on a busy machine it may pass a number between two looks).
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        const std::string s = Status();
+        const size_t at = s.find("wait ");
+        return at != std::string::npos && std::atoi(s.c_str() + at + 5) < 10;
+      },
+      8000))
+      << Status();
   Shot("dialogs_wait", true);
   HWND wait = WaitPopup("\xC7\xEB\xC9\xD4\xBA\xF2");
   ASSERT_NE(wait, nullptr);
