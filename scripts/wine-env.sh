@@ -105,12 +105,10 @@ vesk_prefix_symbol_font() {
 }
 
 # Persistent server and one warm-up run, so each later program starts fast and
-# no service process keeps a test's pipes open. The warm-up makes a window (rundll32's own),
-# so the desktop process is up before the test: the test's first window does not race its
-# start-up on a busy machine.
+# no service process keeps a test's pipes open.
 vesk_wineserver_start() {
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  "$WINE" rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 vesk_wineserver_stop() {

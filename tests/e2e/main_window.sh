@@ -107,7 +107,17 @@ for i in $(seq 1 50); do [ "$(e2e_probe visible "$help")" = 1 ] || break; sleep 
 sound_before=$(read_setting Sound); sound_before=${sound_before:-1}
 # The table view's settings button, pressed with the pointer (the chat view has controls of its own).
 table_view() { e2e_probe children "$1" | awk '$2 == 59648 && $4 == "#32770" {print $1; exit}'; }
-e2e_probe press "$(table_view "$hwnd")" $SETTINGS_BUTTON >/dev/null || e2e_fail "no settings button"
+# Presses the table's settings button; a window just up may not have its view and buttons yet,
+# so it is tried for a while.
+press_settings() {
+  local i
+  for i in $(seq 1 50); do
+    e2e_probe press "$(table_view "$1")" $SETTINGS_BUTTON >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+press_settings "$hwnd" || e2e_fail "no settings button"
 setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog"
 small_before=$(e2e_probe checked "$setup" $SETUP_SMALLCARDS)
 e2e_shot "$setup" settings
@@ -163,7 +173,7 @@ for i in $(seq 1 100); do e2e_probe list | grep -q '"Trebbin' || break; sleep 0.
 port2=$(e2e_peer server2 "$E2E_SERVER" --port 0 --seconds 300 --log "$E2E_OUT/server2.log" --game)
 e2e_client bob Bob 2 "$port2"
 hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window after the restart"
-e2e_probe press "$(table_view "$hwnd")" $SETTINGS_BUTTON >/dev/null || e2e_fail "no settings button after the restart"
+press_settings "$hwnd" || e2e_fail "no settings button after the restart"
 setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog after the restart"
 # The card-size choice is stored but, by design, never read back at start.
 [ "$(read_setting SmallCard)" = $((1 - small_before)) ] || e2e_fail "card size lost by the restart"

@@ -248,16 +248,17 @@ TEST_F(ConnectionManagerTest, SpeedTestWindowProbesBothPaths) {
 
   // The table saw every request with the value it was given: two per probe.
   std::string seen;
-  for (int i = 0; i < 100; ++i) {
-    seen = ReadPeerLog(g_peerArgs["speedlog"]);
-    if (Has(seen, "id=0x00000110 " + Hex32(0xE1E1E102u))) break;
-    ::Sleep(50);
-  }
   auto count = [&](const std::string& text) {
     size_t n = 0;
     for (size_t at = seen.find(text); at != std::string::npos; at = seen.find(text, at + 1)) ++n;
     return n;
   };
+  // Both paths' last probes have reached the peer (the two paths may log in either order).
+  for (int i = 0; i < 200; ++i) {
+    seen = ReadPeerLog(g_peerArgs["speedlog"]);
+    if (count("id=0x00000110 " + Hex32(0xE1E1E102u)) >= 2) break;
+    ::Sleep(50);
+  }
   EXPECT_EQ(count("id=0x00000110 " + Hex32(0x11223344u)), 2u) << seen;
   for (uint32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(count("id=0x00000110 " + Hex32(0xD1D1D100u + i)), 2u) << i;
