@@ -11,6 +11,7 @@
 #include "GameDocCore.h"
 #include "tests/NullDocHost.h"
 #include "tests/TestDoc.h"
+#include "tests/TestFrames.h"
 #include "WireBytes.h"
 
 namespace {
@@ -69,21 +70,6 @@ struct RecordingHost : CNullDocHost {
     return std::vector<uint8_t>(sent.back().begin() + static_cast<long>(head), sent.back().end());
   }
 };
-
-std::vector<uint8_t> Frame(uint32_t id, const std::vector<uint8_t>& body, uint32_t status = 0) {
-  wire::Writer w;
-  w.U32(id);
-  w.U32(static_cast<uint32_t>(body.size()));
-  if (id & 0x80000000u) w.U32(status);
-  w.Bytes(body.data(), body.size());
-  return w.Take();
-}
-
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
-  wire::Writer w;
-  for (uint32_t x : words) w.U32(x);
-  return w.Take();
-}
 
 // Card codes: suit * 13 + rank; rank 0 is the three.
 int32_t Code(int suit, int rank) { return suit * 13 + rank; }

@@ -26,6 +26,7 @@
 #include "WireBytes.h"
 #include "tests/NullDocHost.h"
 #include "tests/TestDoc.h"
+#include "tests/TestFrames.h"
 
 namespace {
 
@@ -36,41 +37,13 @@ struct Host : CNullDocHost {
   uint32_t OptionFlags() override { return 1; }
 };
 
-struct Site : CGameViewSite {
+// The seats' tiers, for their badges; trusteeship offered, never idle.
+struct Site : CGameViewUnwiredSite {
   int tiers[4] = {2, 3, 1, 0};
   uint32_t OptionFlags() override { return 1; }
-  bool GameProgressArrived() override { return true; }
   int IdleSeconds() override { return 0; }
-  void SendKeepAlive() override {}
-  bool AskYesNo(const char*, UINT) override { return false; }
-  void ToggleScoreBoard() override {}
-  void OpenSettings() override {}
-  std::string SaveScreenshot() override { return std::string(); }
-  void ChatNotice(const std::string&, COLORREF, int) override {}
-  std::string NickNameOf(const char*) override { return std::string(); }
-  void PlayWave(int) override {}
-  void OpenUrl(const std::string&) override {}
-  void TickerText(const std::string&) override {}
-  void PlaceTicker(CWnd*, const RECT&) override {}
-  CWnd* MainWindow() override { return nullptr; }
   int SeatTier(int p) override { return tiers[p & 3]; }
-  void HoldMessages(bool) override {}
 };
-
-std::vector<uint8_t> Frame(uint32_t id, const std::vector<uint8_t>& body, uint32_t status = 0) {
-  wire::Writer w;
-  w.U32(id);
-  w.U32(static_cast<uint32_t>(body.size()));
-  if (id & 0x80000000u) w.U32(status);
-  w.Bytes(body.data(), body.size());
-  return w.Take();
-}
-
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
-  wire::Writer w;
-  for (uint32_t x : words) w.U32(x);
-  return w.Take();
-}
 
 // ---- the theme's pictures ---------------------------------------------------------------
 

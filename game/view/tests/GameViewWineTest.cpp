@@ -22,6 +22,7 @@
 #include "WireBytes.h"
 #include "tests/NullDocHost.h"
 #include "tests/TestDoc.h"
+#include "tests/TestFrames.h"
 #include "resource.h"
 
 namespace {
@@ -89,21 +90,6 @@ struct Site : CGameViewSite {
   int keepAlives = 0;
   std::vector<bool> holds;
 };
-
-std::vector<uint8_t> Frame(uint32_t id, const std::vector<uint8_t>& body) {
-  wire::Writer w;
-  w.U32(id);
-  w.U32(static_cast<uint32_t>(body.size()));
-  if (id & 0x80000000u) w.U32(0);
-  w.Bytes(body.data(), body.size());
-  return w.Take();
-}
-
-std::vector<uint8_t> Words(std::initializer_list<uint32_t> words) {
-  wire::Writer w;
-  for (uint32_t x : words) w.U32(x);
-  return w.Take();
-}
 
 uint32_t Code(int suit, int rank) { return static_cast<uint32_t>(suit * 13 + rank); }
 

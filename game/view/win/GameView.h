@@ -57,6 +57,29 @@ class CGameViewSite {
   virtual void HoldMessages(bool hold) = 0;
 };
 
+// The site of a view that no program has wired (a table without a connection): it asks
+// nothing and does nothing. A benchmark's site starts from it.
+class CGameViewUnwiredSite : public CGameViewSite {
+ public:
+  uint32_t OptionFlags() override { return 0; }
+  bool GameProgressArrived() override { return true; }
+  int IdleSeconds() override { return 120; }
+  void SendKeepAlive() override {}
+  bool AskYesNo(const char*, UINT) override { return false; }
+  void ToggleScoreBoard() override {}
+  void OpenSettings() override {}
+  std::string SaveScreenshot() override { return std::string(); }
+  void ChatNotice(const std::string&, COLORREF, int) override {}
+  std::string NickNameOf(const char*) override { return std::string(); }
+  void PlayWave(int) override {}
+  void OpenUrl(const std::string&) override {}
+  void TickerText(const std::string&) override {}
+  void PlaceTicker(CWnd*, const RECT&) override {}
+  int SeatTier(int) override { return 0; }
+  void HoldMessages(bool) override {}
+  CWnd* MainWindow() override { return nullptr; }
+};
+
 class CWaitDlg;
 
 class CGameView : public CFormView, public CDocTableView {
