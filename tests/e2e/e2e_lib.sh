@@ -55,6 +55,7 @@ e2e_init() {
   rm -rf "$E2E_OUT"
   mkdir -p "$E2E_OUT"
   E2E_STAGE=$(bash "$VESK_ROOT/scripts/stage.sh" "$E2E_OUT/stage") || e2e_fail "staging failed"
+  e2e_probe_start
 }
 
 # Under ctest the test fails by itself 45 s before ctest would kill it without a word, so a
@@ -167,9 +168,68 @@ e2e_client() {
   E2E_LOBBY_PIDS+=($!)
 }
 
-# Runs the prober with the given arguments; its output without carriage returns.
+# The test's prober: one Windows process that answers question after question (winprobe
+# serve) through two pipes. A Windows program started for every question costs the test a
+# tenth of a second of CPU and the wineserver as much again: on two cores, most of an
+# end-to-end test's work. The Wine processes' end (e2e_reset) ends it; e2e_reset starts another.
+e2e_probe_start() {
+  E2E_PROBE_PID=
+  [ -n "${VESK_ISOLATED:-}" ] || return 0
+  local dir=$VESK_ISOLATED/probe
+  [ -z "${E2E_PROBE_W:-}" ] || exec {E2E_PROBE_W}>&- {E2E_PROBE_R}<&-
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  mkfifo "$dir/in" "$dir/out"
+  # Read and write ends at once: opening either never waits for the other side, and a prober
+  # that ends leaves a pipe that still opens.
+  exec {E2E_PROBE_W}<>"$dir/in" {E2E_PROBE_R}<>"$dir/out"
+  "$WINE" "$E2E_PROBE" serve <"$dir/in" >"$dir/out" 2>"$E2E_OUT/prober.log" &
+  E2E_PROBE_PID=$!
+  E2E_PROBE_LOCK=$dir/lock
+}
+
+# Runs the prober with the given arguments; its output without carriage returns, and its exit
+# code. Without a running prober (it ended, or gave no answer in time), a prober process of its
+# own answers.
 e2e_probe() {
-  "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r'
+  if [ -z "${E2E_PROBE_PID:-}" ] || ! kill -0 "$E2E_PROBE_PID" 2>/dev/null; then
+    "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r'
+    return
+  fi
+  (
+    # Calls from background jobs of the test take turns. The whole answer is read before any
+    # of it is printed: a reader that stops early (| head -1) must not leave the rest of it
+    # in the pipe for the next question.
+    trap '' PIPE
+    flock -w 120 9 || exit 1
+    IFS=$'\x1f'
+    printf '%s\n' "$*" >&"$E2E_PROBE_W"
+    local line= part waited=0 answer=()
+    while :; do
+      if ! IFS= read -r -t 1 -u "$E2E_PROBE_R" part; then
+        # A second without a whole line: keep what came, and go on while the prober lives.
+        # The longest question waits 60 s by its own time-out: a prober silent for twice that
+        # is stuck, and is ended (the next questions start a prober each).
+        line+=$part
+        waited=$((waited + 1))
+        if ! kill -0 "$E2E_PROBE_PID" 2>/dev/null || [ "$waited" -ge 120 ]; then
+          echo "e2e: the prober gave no answer to '${*//$'\x1f'/ }' within $waited s; ended" >>"$E2E_OUT/prober.log"
+          kill "$E2E_PROBE_PID" 2>/dev/null
+          exit 1
+        fi
+        continue
+      fi
+      line+=$part
+      line=${line%$'\r'}
+      if [[ $line == *$'\x1e'* ]]; then
+        [ -z "${line%%$'\x1e'*}" ] || answer+=("${line%%$'\x1e'*}")
+        [ ${#answer[@]} -eq 0 ] || printf '%s\n' "${answer[@]}" 2>/dev/null
+        exit "${line##*$'\x1e'}"
+      fi
+      answer+=("$line")
+      line=
+    done
+  ) 9>>"$E2E_PROBE_LOCK"
 }
 
 # Waits for a top-level window whose title holds TITLE; prints its handle.
@@ -203,7 +263,7 @@ e2e_reset() {
   set -e
   E2E_PIDS=()
   E2E_LOBBY_PIDS=()
-  [ -z "${VESK_ISOLATED:-}" ] || vesk_wineserver_start
+  [ -z "${VESK_ISOLATED:-}" ] || { vesk_wineserver_start; e2e_probe_start; }
 }
 
 # The resident set size in KB of this test's running Windows program NAME (e.g. Vesk.exe), 0 if none.

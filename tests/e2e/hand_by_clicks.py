@@ -12,6 +12,7 @@ The prober command is run with its arguments appended (under Wine).
 """
 import os
 import re
+import select
 import subprocess
 import sys
 import time
@@ -39,23 +40,69 @@ def fail(msg):
     sys.exit(1)
 
 
-# Questions about a window that exists: on a busy machine a prober run that ends without its
-# answer (Wine did not start it, or it ended before its output) is asked again, and said.
+class Prober:
+    """One prober process that answers question after question ("serve": words separated by
+    0x1F, each answer closed by a line of 0x1E and the exit code): a Windows program started
+    for every question, several times a second, kept a core busy."""
+
+    def __init__(self):
+        self.proc = None
+        self.pending = b""
+
+    def ask(self, args):
+        if self.proc is None or self.proc.poll() is not None:
+            self.pending = b""
+            self.proc = subprocess.Popen(PROBE + ["serve"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL)
+        try:
+            self.proc.stdin.write("\x1f".join(args).encode("utf-8") + b"\n")
+            self.proc.stdin.flush()
+            out = []
+            while True:
+                line = self.read_line()
+                mark = line.find(b"\x1e")
+                if mark >= 0:
+                    if mark:
+                        out.append(line[:mark])
+                    return int(line[mark + 1:] or b"1"), b"\n".join(out).decode("latin-1").strip()
+                out.append(line)
+        except (OSError, ValueError) as e:
+            say("  prober: %s; the next question starts another" % e)
+            self.proc.kill()
+            self.proc.wait()
+            self.proc = None
+            return 1, ""
+
+    def read_line(self):
+        """The next line of the answer. The longest question waits 60 s by its own time-out: a
+        prober silent for twice that is stuck."""
+        fd = self.proc.stdout.fileno()
+        while b"\n" not in self.pending:
+            if not select.select([fd], [], [], 120)[0]:
+                raise OSError("no answer within 120 s")
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                raise OSError("the prober ended")
+            self.pending += chunk
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.rstrip(b"\r")
+
+
+PROBER = Prober()
+# Questions about a window that exists: one that comes back without its answer (the prober
+# ended before it) is asked again, and said.
 ASKED_AGAIN = {"rect", "client", "parent", "children"}
 
 
 def probe(*args):
+    args = [str(a) for a in args]
     for _ in range(3):
-        r = subprocess.run(PROBE + [str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           stdin=subprocess.DEVNULL)
-        out = r.stdout.decode("latin-1").replace("\r", "").strip()
-        if args[0] not in ASKED_AGAIN or (r.returncode == 0 and out):
+        rc, out = PROBER.ask(args)
+        if args[0] not in ASKED_AGAIN or (rc == 0 and out):
             break
-        err = r.stderr.decode("latin-1").replace("\r", "").strip().splitlines()
-        say("  probe %s: exit %d without an answer%s" % (" ".join(str(a) for a in args), r.returncode,
-                                                        (": " + err[-1]) if err else ""))
+        say("  probe %s: exit %d without an answer" % (" ".join(args), rc))
         time.sleep(0.5)
-    return r.returncode, out
+    return rc, out
 
 
 def log_lines():

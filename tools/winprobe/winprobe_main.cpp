@@ -31,11 +31,17 @@
 //   winprobe ping HWND [ms]            0 when the window's thread answers a message in time
 //   winprobe closetime BOX ID MAIN     clicks button ID of BOX and prints the milliseconds until the
 //                                      box is hidden, MAIN's thread answers, and the screen no longer shows it
+//   winprobe serve                     answers commands from standard input, one a line with its words
+//                                      separated by 0x1F; after each command's output, a line of 0x1E and
+//                                      its exit code (a test keeps one prober instead of starting a
+//                                      Windows program for every question)
 #include "WinProbe.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 HWND ParseHwnd(const char* s) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(s, nullptr, 0))); }
@@ -55,9 +61,8 @@ int Usage() {
                "close|rows|ping|closetime|rect|nchit|post|visible|top|cursor|metrics|checked|dialog|dialogid ...\n");
   return 2;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string cmd = argv[1];
   if (cmd == "acp") {
@@ -227,4 +232,105 @@ int main(int argc, char** argv) {
     return 0;
   }
   return Usage();
+}
+
+// A command line from Linux arrives in the locale's UTF-8 and Wine hands the program its words
+// in the ANSI code page: commands read from a pipe are converted the same way.
+std::string FromUtf8(const std::string& s) {
+  if (s.empty()) return s;
+  const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  if (n <= 0) return s;
+  std::wstring w(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &w[0], n);
+  const int m = WideCharToMultiByte(CP_ACP, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+  std::string a(m > 0 ? m : 0, '\0');
+  if (m > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), n, &a[0], m, nullptr, nullptr);
+  return a;
+}
+
+// Standard input is read on a thread of its own, line by line, while the main thread waits
+// with its message queue open: windows of the prober's thread (the input method's, GDI+'s)
+// must answer the messages other programs send them, or a program that sends to every
+// top-level window stops until the next command comes.
+class LineReader {
+ public:
+  LineReader() : ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+    InitializeCriticalSection(&lock_);
+    CloseHandle(CreateThread(nullptr, 0, &LineReader::Read, this, 0, nullptr));
+  }
+
+  // The next line, or false at the end of the input.
+  bool Next(std::string& line) {
+    for (;;) {
+      EnterCriticalSection(&lock_);
+      const bool have = !lines_.empty(), done = ended_;
+      if (have) {
+        line = std::move(lines_.front());
+        lines_.pop_front();
+      }
+      LeaveCriticalSection(&lock_);
+      if (have) return true;
+      if (done) return false;
+      MsgWaitForMultipleObjects(1, &ready_, FALSE, INFINITE, QS_ALLINPUT);
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+      }
+    }
+  }
+
+ private:
+  static DWORD WINAPI Read(LPVOID self) {
+    auto* r = static_cast<LineReader*>(self);
+    std::string line;
+    int c;
+    for (;;) {
+      line.clear();
+      while ((c = std::fgetc(stdin)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+      EnterCriticalSection(&r->lock_);
+      if (c != EOF || !line.empty()) r->lines_.push_back(line);
+      if (c == EOF) r->ended_ = true;
+      LeaveCriticalSection(&r->lock_);
+      SetEvent(r->ready_);
+      if (c == EOF) return 0;
+    }
+  }
+
+  HANDLE ready_;
+  CRITICAL_SECTION lock_;
+  std::deque<std::string> lines_;
+  bool ended_ = false;
+};
+
+// One command a line: its words split at 0x1F, run as if given on the command line.
+int Serve() {
+  LineReader input;
+  std::string line;
+  while (input.Next(line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = FromUtf8(line);
+    std::vector<std::string> words{"winprobe"};
+    size_t start = 0;
+    for (;;) {
+      const size_t end = line.find('\x1f', start);
+      words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    const int rc = RunCommand(static_cast<int>(words.size()), argv.data());
+    std::fflush(stderr);
+    std::printf("\x1e%d\n", rc);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "serve") return Serve();
+  return RunCommand(argc, argv);
 }
