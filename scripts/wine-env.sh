@@ -87,6 +87,23 @@ vesk_prefix_create() {
     touch "$WINEPREFIX/.vesk-ready"
   fi
   vesk_prefix_symbol_font
+  vesk_prefix_quiet_services
+}
+
+# Every test boots its own copy of the prefix, and the services Wine starts by itself at each
+# boot cost a third of it: the event log, device enumeration (the plug-and-play service and
+# the bus drivers it loads) and the network-driver layer. Nothing here uses them (no devices,
+# no sound driver, sockets on the loopback address): they start only when asked for. The
+# mount manager and the network-store proxy that sockets and address lookups need stay.
+vesk_prefix_quiet_services() {
+  [ -f "$WINEPREFIX/.vesk-services" ] && return 0
+  local svc key=HKLM\\System\\CurrentControlSet\\Services
+  for svc in Eventlog PlugPlay NDIS; do
+    "$WINE" reg add "$key\\$svc" /v Start /t REG_DWORD /d 3 /f >/dev/null 2>&1 </dev/null ||
+      { echo "harness: cannot set the start of the $svc service" >&2; return 1; }
+  done
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.vesk-services"
 }
 
 # Wine draws the small marks of menus and captions (the system menu's restore, minimise,
@@ -171,10 +188,12 @@ vesk_sweep() {
   return 0
 }
 
-# Saves a picture of the whole display as FILE.png (what a failed test showed).
+# Saves a picture of the whole display as FILE.png (what a failed test showed). Read as one
+# image of the root window: xwd composes the root from its windows one by one and leaves
+# Wine's dialog boxes black, although the screen shows them.
 vesk_screen_shot() {
   [ -n "${DISPLAY:-}" ] || return 0
-  xwd -root -silent -display "$DISPLAY" 2>/dev/null | /usr/bin/convert xwd:- "png:$1" 2>/dev/null || rm -f "$1"
+  /usr/bin/import -display "$DISPLAY" -window root "png:$1" 2>/dev/null || rm -f "$1"
 }
 
 # The Windows path of a Linux path: every prefix maps drive Z: to the root, so this is what

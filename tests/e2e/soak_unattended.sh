@@ -54,14 +54,20 @@ e2e_probe ping "$table" 10000 >/dev/null || e2e_fail "the client does not answer
 grep -q "trusteeship alice mode 2" "$log" || e2e_fail "the client never asked for trusteeship when its clock ran out"
 grep -q "trusteeship alice ended with the hand" "$log" || e2e_fail "the server never ended the trusteeship with a hand"
 
-# Memory: from the fifth hand (the table, its dialogs and first boxes made) to the last.
+# Memory: from the tenth hand (the table, its dialogs, first boxes and the score board's scroll
+# bar made) to the last. Each sample is taken as a hand ends, while its boxes come and go: the
+# least of five samples is what the client keeps, a transient megabyte at the sampling moment
+# is not.
 python3 - "$E2E_OUT/hands.txt" <<'PY' || e2e_fail "the client's memory grew"
 import sys
 rows = [l.split() for l in open(sys.argv[1]) if len(l.split()) == 3]
 rss = [(int(h), int(k)) for h, _, k in rows if int(k) > 0]
-base = next((k for h, k in rss if h >= 5), None)
-end = rss[-1][1] if rss else None
-print(f"memory: {base} KB at hand 5, {end} KB at hand {rss[-1][0] if rss else '?'}")
-sys.exit(0 if base and end and end - base <= 3 * 1024 else 1)
+later = [k for h, k in rss if h >= 10]
+if len(later) < 10:
+    print(f"memory: only {len(later)} samples from hand 10 on")
+    sys.exit(1)
+base, end = min(later[:5]), min(later[-5:])
+print(f"memory: {base} KB after hand 10, {end} KB at hand {rss[-1][0]} (least of five samples each)")
+sys.exit(0 if end - base <= 3 * 1024 else 1)
 PY
 echo "e2e: $done_hands unattended hands, at most $most_boxes boxes open at a hand's end; log in $E2E_OUT"
