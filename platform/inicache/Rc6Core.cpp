@@ -136,10 +136,14 @@ static_assert(kPairRounds == 4, "one pair lasts the four rounds that bring the w
 
 // rotl(x * (2x + 1), 5) in lane order 0 2 1 3 of x; n gets its low five bits
 // (the product's top five), the rotate count for the other half of the round.
+// The odd lanes are shuffled out before either multiply, which overwrites its
+// first operand: written in this order the compiler multiplies into y and yo
+// instead of into copies of x.
 inline __m128i F(__m128i x, __m128i& n) {
   const __m128i y = _mm_add_epi32(_mm_add_epi32(x, x), _mm_set1_epi32(1));
-  const __m128i even = _mm_mul_epu32(x, y);
-  const __m128i odd = _mm_mul_epu32(_mm_shuffle_epi32(x, 0xF5), _mm_shuffle_epi32(y, 0xF5));
+  const __m128i xo = _mm_shuffle_epi32(x, 0xF5), yo = _mm_shuffle_epi32(y, 0xF5);
+  const __m128i even = _mm_mul_epu32(y, x);
+  const __m128i odd = _mm_mul_epu32(yo, xo);
   const __m128i f = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(even), _mm_castsi128_ps(odd), 0x88));
   n = _mm_srli_epi32(f, 27);
   return _mm_or_si128(_mm_slli_epi32(f, 5), n);
@@ -150,11 +154,10 @@ inline __m128i Pow2(__m128i n) {
   return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_add_epi32(_mm_slli_epi32(n, 23), _mm_set1_epi32(127 << 23))));
 }
 
-// 2^((32 - n) mod 32): rotating left by it rotates right by n.
-inline __m128i Pow2Minus(__m128i n) {
-  const __m128i e = _mm_sub_epi32(_mm_setzero_si128(), _mm_slli_epi32(n, 23));
-  return _mm_cvttps_epi32(
-      _mm_castsi128_ps(_mm_add_epi32(_mm_and_si128(e, _mm_set1_epi32(31 << 23)), _mm_set1_epi32(127 << 23))));
+// 2^(31 - n) for n in 0..31: one subtraction from the exponent, no wrap to
+// mask (see RotrPow2).
+inline __m128i Pow2Complement(__m128i n) {
+  return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_sub_epi32(_mm_set1_epi32((127 + 31) << 23), _mm_slli_epi32(n, 23))));
 }
 
 // v rotated left by the powers of two in p, in lane order 0 2 1 3 of v.
@@ -164,9 +167,24 @@ template <int Even, int Odd>
 inline __m128i RotlPow2(__m128i v, __m128i p) {
   __m128i pe = p;
   if constexpr (Even >= 0) pe = _mm_shuffle_epi32(p, Even);
+  const __m128i vo = _mm_shuffle_epi32(v, 0xF5), po = _mm_shuffle_epi32(p, Odd);
   const __m128 lo = _mm_castsi128_ps(_mm_mul_epu32(v, pe));
-  const __m128 hi = _mm_castsi128_ps(_mm_mul_epu32(_mm_shuffle_epi32(v, 0xF5), _mm_shuffle_epi32(p, Odd)));
+  const __m128 hi = _mm_castsi128_ps(_mm_mul_epu32(vo, po));
   return _mm_castps_si128(_mm_or_ps(_mm_shuffle_ps(lo, hi, 0x88), _mm_shuffle_ps(lo, hi, 0xDD)));
+}
+
+// v rotated right by n, given p = 2^(31 - n) in v's lane order; the result in
+// lane order 0 2 1 3 of v. Rotating right by n is rotating left by 32 - n, and
+// 2^32 (n = 0) does not fit the multiply; the doubled product v * 2^(31 - n)
+// still fits 64 bits and holds the rotate in its halves for every n. The
+// doubling leaves the round's chain one step shorter than wrapping 32 - n to 0.
+inline __m128i RotrPow2(__m128i v, __m128i p) {
+  const __m128i vo = _mm_shuffle_epi32(v, 0xF5), po = _mm_shuffle_epi32(p, 0xF5);
+  __m128i lo = _mm_mul_epu32(v, p), hi = _mm_mul_epu32(vo, po);
+  lo = _mm_add_epi64(lo, lo);
+  hi = _mm_add_epi64(hi, hi);
+  const __m128 l = _mm_castsi128_ps(lo), h = _mm_castsi128_ps(hi);
+  return _mm_castps_si128(_mm_or_ps(_mm_shuffle_ps(l, h, 0x88), _mm_shuffle_ps(l, h, 0xDD)));
 }
 
 inline __m128i Swap12(__m128i x) { return _mm_shuffle_epi32(x, 0xD8); }
@@ -218,11 +236,14 @@ inline void EncryptGroup(__m128i k0, __m128i k1, __m128i& A, __m128i B, __m128i&
 }
 
 // a, b, c, d as in DecryptLanes: the words that hold this round's D, A, B, C.
+// Both powers of two come before either rotate: of the orders tried, the one
+// the compiler schedules fastest.
 inline void DecryptGroup(__m128i k0, __m128i k1, __m128i& a, __m128i b, __m128i& c, __m128i d) {
   __m128i nt, nu;
   const __m128i u = F(d, nu), t = F(b, nt);
-  c = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(c, k1), Pow2Minus(nt)), u);
-  a = _mm_xor_si128(RotlPow2<-1, 0xF5>(_mm_sub_epi32(a, k0), Pow2Minus(nu)), t);
+  const __m128i pt = Pow2Complement(nt), pu = Pow2Complement(nu);
+  a = _mm_xor_si128(RotrPow2(_mm_sub_epi32(a, k0), pu), t);
+  c = _mm_xor_si128(RotrPow2(_mm_sub_epi32(c, k1), pt), u);
 }
 
 // Two blocks in integer registers.
@@ -273,8 +294,13 @@ struct Pair {
 #pragma GCC unroll 2
       for (size_t k = 0; k < 2; ++k) {
         const uint32_t a = D[k], b = A[k], c = B[k], d = C[k];
-        const uint32_t u = Rotl(d * (2 * d + 1), 5);
-        const uint32_t t = Rotl(b * (2 * b + 1), 5);
+        uint32_t u = Rotl(d * (2 * d + 1), 5);
+        uint32_t t = Rotl(b * (2 * b + 1), 5);
+        // Seen through, the low five bits of t and u are their products' top
+        // five, and the compiler takes each rotate count with one more shift
+        // from the product; hidden, ror takes it from t or u itself (it
+        // counts mod 32).
+        asm("" : "+r"(u), "+r"(t));
         C[k] = Rotr(c - S[2 * i + 1], t) ^ u;
         A[k] = Rotr(a - S[2 * i], u) ^ t;
         B[k] = b;
@@ -302,19 +328,22 @@ __attribute__((always_inline)) inline void EncryptStep(const uint32_t* S, int r,
 }
 
 // Deciphering, the registers named hold the round's D, A, B and C; the pair
-// goes down from round p.
-__attribute__((always_inline)) inline void DecryptStep(const uint32_t* S, int r, Pair& q, int p, __m128i* a,
-                                                       const __m128i* b, __m128i* c, const __m128i* d) {
-  const __m128i k0 = _mm_set1_epi32(int(S[2 * r])), k1 = _mm_set1_epi32(int(S[2 * r + 1]));
+// goes down from round p, its first round ahead of the groups: its chain then
+// starts while the first group waits on its multiplies. K holds the round
+// keys broadcast (see WideKeys).
+__attribute__((always_inline)) inline void DecryptStep(const uint32_t* S, const __m128i* K, int r, Pair& q, int p,
+                                                       __m128i* a, const __m128i* b, __m128i* c, const __m128i* d) {
+  const __m128i k0 = K[2 * r], k1 = K[2 * r + 1];
+  q.Decrypt<1>(S, p);
   DecryptGroup(k0, k1, a[0], b[0], c[0], d[0]);
-  q.Decrypt<2>(S, p);
+  q.Decrypt<2>(S, p - 1);
   DecryptGroup(k0, k1, a[1], b[1], c[1], d[1]);
-  q.Decrypt<2>(S, p - 2);
+  q.Decrypt<2>(S, p - 3);
   DecryptGroup(k0, k1, a[2], b[2], c[2], d[2]);
-  q.Decrypt<1>(S, p - 4);
 }
 
-// The keys added to the vector words before the rounds and after them.
+// The keys added to the vector words before the rounds and after them
+// (enciphering).
 struct EdgeKeys {
   __m128i s0, s1, s42, s43;
   explicit EdgeKeys(const uint32_t* S)
@@ -360,16 +389,27 @@ __attribute__((noinline)) void Encrypt(const uint32_t* S, uint8_t* data, size_t 
   }
 }
 
+// Every round key broadcast once per call. Deciphering subtracts them straight
+// from this table, which spares the loop a broadcast per key and two
+// registers; the enciphering loop measured slower with it and keeps its own.
+struct WideKeys {
+  __m128i k[Rc6Core::kRoundKeys];
+  explicit WideKeys(const uint32_t* S) {
+    for (int i = 0; i < Rc6Core::kRoundKeys; ++i) k[i] = _mm_set1_epi32(int(S[i]));
+  }
+};
+
 __attribute__((noinline)) void Decrypt(const uint32_t* S, uint8_t* data, size_t count) {
-  const EdgeKeys e(S);
+  const WideKeys wide(S);
+  const __m128i* K = wide.k;
   for (; count; --count, data += 16 * kBlocks) {
     Words w;
     w.Load(data);
 #pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
-      w.A[g] = _mm_sub_epi32(w.A[g], e.s42);
+      w.A[g] = _mm_sub_epi32(w.A[g], K[kLastKey]);
       w.B[g] = Swap12(w.B[g]);
-      w.C[g] = Swap12(_mm_sub_epi32(w.C[g], e.s43));
+      w.C[g] = Swap12(_mm_sub_epi32(w.C[g], K[kLastKey + 1]));
     }
     uint8_t* pairs = data + 64 * kGroups;
     for (size_t p = 0; p < kPairs; ++p) {
@@ -378,18 +418,18 @@ __attribute__((noinline)) void Decrypt(const uint32_t* S, uint8_t* data, size_t 
       q.A[0] -= S[kLastKey], q.A[1] -= S[kLastKey], q.C[0] -= S[kLastKey + 1], q.C[1] -= S[kLastKey + 1];
       // Vector rounds 20 - 4p down to 17 - 4p.
       const int r = Rc6Core::kRounds - 4 * int(p);
-      DecryptStep(S, r, q, 20, w.D, w.A, w.B, w.C);
-      DecryptStep(S, r - 1, q, 15, w.C, w.D, w.A, w.B);
-      DecryptStep(S, r - 2, q, 10, w.B, w.C, w.D, w.A);
-      DecryptStep(S, r - 3, q, 5, w.A, w.B, w.C, w.D);
+      DecryptStep(S, K, r, q, 20, w.D, w.A, w.B, w.C);
+      DecryptStep(S, K, r - 1, q, 15, w.C, w.D, w.A, w.B);
+      DecryptStep(S, K, r - 2, q, 10, w.B, w.C, w.D, w.A);
+      DecryptStep(S, K, r - 3, q, 5, w.A, w.B, w.C, w.D);
       q.B[0] -= S[0], q.B[1] -= S[0], q.D[0] -= S[1], q.D[1] -= S[1];
       q.Store(pairs + 32 * p);
     }
 #pragma GCC unroll 4
     for (size_t g = 0; g < kGroups; ++g) {
-      w.B[g] = _mm_sub_epi32(Swap12(w.B[g]), e.s0);
+      w.B[g] = _mm_sub_epi32(Swap12(w.B[g]), K[0]);
       w.C[g] = Swap12(w.C[g]);
-      w.D[g] = _mm_sub_epi32(w.D[g], e.s1);
+      w.D[g] = _mm_sub_epi32(w.D[g], K[1]);
     }
     w.Store(data);
   }
