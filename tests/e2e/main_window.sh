@@ -141,10 +141,15 @@ e2e_shot "$hwnd" table_after_settings
 
 # ---- closing during a hand with trusteeship allowed ----
 # The close needs a hand in play: on a busy machine the steps above may outlast the first hand,
-# and the next one may still be in its bidding (where trusteeship is not offered).
+# and the next one may still be in its bidding (where trusteeship is not offered). In play as
+# the client knows it, not only as the server sent it: a client still in a box of the last
+# hand's end has not read the new hand yet, and closes as between hands. Its playing phase
+# shows 托管, or 解托 when the server plays the seat.
+TRUSTEE=1026 CANCEL_TRUSTEE=1027
 in_play() {
   [ "$(grep -cE 'out #[0-9]+ id=0x00012009' "$E2E_OUT/server.log")" -gt \
-    "$(grep -cE 'out #[0-9]+ id=0x00000215' "$E2E_OUT/server.log")" ]
+    "$(grep -cE 'out #[0-9]+ id=0x00000215' "$E2E_OUT/server.log")" ] || return 1
+  [ "$(e2e_probe state "$view" $TRUSTEE)" = "1 1" ] || [ "$(e2e_probe state "$view" $CANCEL_TRUSTEE)" = "1 1" ]
 }
 for i in $(seq 1 600); do in_play && break; sleep 0.2; done
 in_play || e2e_fail "no hand in play to close the window during"
