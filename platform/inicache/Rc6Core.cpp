@@ -246,6 +246,15 @@ inline void DecryptGroup(__m128i k0, __m128i k1, __m128i& a, __m128i b, __m128i&
   c = _mm_xor_si128(RotrPow2(_mm_sub_epi32(c, k1), pt), u);
 }
 
+// x86 keeps words little-endian: a word is its four bytes as they lie. Built
+// from single bytes, the compiler stored the pair one byte at a time.
+inline uint32_t LoadWord(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreWord(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+
 // Two blocks in integer registers.
 struct Pair {
   uint32_t A[2], B[2], C[2], D[2];
@@ -253,19 +262,19 @@ struct Pair {
   void Load(const uint8_t* in) {
 #pragma GCC unroll 2
     for (size_t k = 0; k < 2; ++k) {
-      A[k] = Load32(in + 16 * k);
-      B[k] = Load32(in + 16 * k + 4);
-      C[k] = Load32(in + 16 * k + 8);
-      D[k] = Load32(in + 16 * k + 12);
+      A[k] = LoadWord(in + 16 * k);
+      B[k] = LoadWord(in + 16 * k + 4);
+      C[k] = LoadWord(in + 16 * k + 8);
+      D[k] = LoadWord(in + 16 * k + 12);
     }
   }
   void Store(uint8_t* out) const {
 #pragma GCC unroll 2
     for (size_t k = 0; k < 2; ++k) {
-      Store32(out + 16 * k, A[k]);
-      Store32(out + 16 * k + 4, B[k]);
-      Store32(out + 16 * k + 8, C[k]);
-      Store32(out + 16 * k + 12, D[k]);
+      StoreWord(out + 16 * k, A[k]);
+      StoreWord(out + 16 * k + 4, B[k]);
+      StoreWord(out + 16 * k + 8, C[k]);
+      StoreWord(out + 16 * k + 12, D[k]);
     }
   }
   // Rounds r .. r + N - 1.
