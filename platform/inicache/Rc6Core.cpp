@@ -235,15 +235,18 @@ inline void EncryptGroup(__m128i k0, __m128i k1, __m128i& A, __m128i B, __m128i&
   C = _mm_add_epi32(RotlPow2<0x50, 0xFA>(_mm_xor_si128(C, u), Pow2(nt)), k1);
 }
 
-// a, b, c, d as in DecryptLanes: the words that hold this round's D, A, B, C.
-// Both powers of two come before either rotate: of the orders tried, the one
-// the compiler schedules fastest.
-inline void DecryptGroup(__m128i k0, __m128i k1, __m128i& a, __m128i b, __m128i& c, __m128i d) {
+// a, b, c, d as in DecryptLanes: the words that hold this round's D, A, B, C;
+// k the round's two keys, broadcast. Both powers of two come before either
+// rotate: of the orders tried, the one the compiler schedules fastest. The
+// keys' address is hidden so that each group subtracts them straight from
+// memory; seen through, they were loaded once, spilled and read back.
+inline void DecryptGroup(const __m128i* k, __m128i& a, __m128i b, __m128i& c, __m128i d) {
+  asm("" : "+r"(k));
   __m128i nt, nu;
   const __m128i u = F(d, nu), t = F(b, nt);
   const __m128i pt = Pow2Complement(nt), pu = Pow2Complement(nu);
-  a = _mm_xor_si128(RotrPow2(_mm_sub_epi32(a, k0), pu), t);
-  c = _mm_xor_si128(RotrPow2(_mm_sub_epi32(c, k1), pt), u);
+  a = _mm_xor_si128(RotrPow2(_mm_sub_epi32(a, k[0]), pu), t);
+  c = _mm_xor_si128(RotrPow2(_mm_sub_epi32(c, k[1]), pt), u);
 }
 
 // x86 keeps words little-endian: a word is its four bytes as they lie. Built
@@ -342,13 +345,13 @@ __attribute__((always_inline)) inline void EncryptStep(const uint32_t* S, int r,
 // keys broadcast (see WideKeys).
 __attribute__((always_inline)) inline void DecryptStep(const uint32_t* S, const __m128i* K, int r, Pair& q, int p,
                                                        __m128i* a, const __m128i* b, __m128i* c, const __m128i* d) {
-  const __m128i k0 = K[2 * r], k1 = K[2 * r + 1];
+  const __m128i* k = K + 2 * r;
   q.Decrypt<1>(S, p);
-  DecryptGroup(k0, k1, a[0], b[0], c[0], d[0]);
+  DecryptGroup(k, a[0], b[0], c[0], d[0]);
   q.Decrypt<2>(S, p - 1);
-  DecryptGroup(k0, k1, a[1], b[1], c[1], d[1]);
+  DecryptGroup(k, a[1], b[1], c[1], d[1]);
   q.Decrypt<2>(S, p - 3);
-  DecryptGroup(k0, k1, a[2], b[2], c[2], d[2]);
+  DecryptGroup(k, a[2], b[2], c[2], d[2]);
 }
 
 // The keys added to the vector words before the rounds and after them
