@@ -13,11 +13,13 @@ e2e_init "$@"
 EXIT_FORCE=1003 EXIT_ASK=1004 EXIT_TRUST=1028 EXIT_CANCEL=1152
 BOX_FIRST_BUTTON=29714     # Yes in a Yes/No box
 
-# The connection-ended word once the client is in (and, with a hand, quiet close off).
+# The connection-ended word once the client is in (and, with a hand, quiet close off), then
+# the local-port question: the client answers it once it has read what came before, so the
+# answer in the server's log says the client knows both (the log of what was sent does not).
 ended_script() {
   echo "on out:0x8000021C delay=1000 send 557 0 01000000"
   [ "${1:-}" = hand ] && echo "on out:0x8000021C delay=1200 send 0x217 0 00000000"
-  return 0
+  echo "on out:0x8000021C delay=1400 send 561 0 00000000"
 }
 
 # Starts a client against a server with the given options; sets $hwnd and $log.
@@ -27,7 +29,7 @@ start_table() {
   log=$E2E_OUT/$name.log
   e2e_client "$name" "$name" 2 "$port"
   hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window ($name)"
-  e2e_wait_log "$log" "script #1 id=0x0000022D" 30 || e2e_fail "the server did not set the ended word ($name)"
+  e2e_wait_log "$log" "in #1 id=0x80000231" 30 || e2e_fail "the client did not take the ended word ($name)"
 }
 
 exit_dialog() {
@@ -48,7 +50,6 @@ count_in() { grep -cE "in #[0-9]+ id=$2" "$1" || true; }
 # ---- a hand without trusteeship: ask the others, cancel, force ----
 ended_script hand > "$E2E_OUT/hand.txt"
 start_table hand --bots --seed 7 --turn 60 --no-trusteeship --script "$E2E_OUT/hand.txt"
-e2e_wait_log "$log" "script #1 id=0x00000217" 30 || e2e_fail "quiet close was not switched off"
 dlg=$(exit_dialog) || e2e_fail "no exit dialog"
 e2e_probe children "$dlg" | awk -v id=$EXIT_TRUST '$2 == id && $3 == 1 {exit 1}' || e2e_fail "trusteeship offered without option bit 0"
 e2e_shot "$dlg" exit_dialog
@@ -79,7 +80,6 @@ window_gone || e2e_fail "the window stayed after forcing the exit"
 # ---- a hand with trusteeship: only the trusteeship exit; the grant ends the program ----
 { ended_script hand; echo "reply 538 1 echo"; } > "$E2E_OUT/trust.txt"
 start_table trust --bots --seed 7 --turn 60 --script "$E2E_OUT/trust.txt"
-e2e_wait_log "$log" "script #1 id=0x00000217" 30 || e2e_fail "quiet close was not switched off (trust)"
 dlg=$(exit_dialog) || e2e_fail "no exit dialog with trusteeship"
 for id in $EXIT_ASK $EXIT_FORCE; do
   e2e_probe children "$dlg" | awk -v id=$id '$2 == id && $3 == 1 {exit 1}' || e2e_fail "control $id shown beside the trusteeship exit"

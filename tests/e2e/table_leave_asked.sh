@@ -9,8 +9,10 @@ e2e_init "$@"
 EXIT_ASK=1004 EXIT_CANCEL=1152 BOX_FIRST_BUTTON=29714
 
 cat > "$E2E_OUT/script.txt" <<'SCRIPT'
-# Quiet close off once a client is in: closing opens the exit dialog.
+# Quiet close off once a client is in: closing opens the exit dialog. Then the local-port
+# question, which a client answers once it has read the switch.
 on out:0x8000021C delay=300 send 0x217 0 00000000
+on out:0x8000021C delay=500 send 561 0 00000000
 watch 0x20F
 SCRIPT
 port=$(e2e_server --bots --seed 3 --turn 60 --series 3 --no-trusteeship --script "$E2E_OUT/script.txt")
@@ -19,7 +21,7 @@ e2e_client alice alice 2 "$port"
 e2e_wait_log "$log" "login alice seat 1" 60 || e2e_fail "alice did not log in"
 e2e_client bob bob 3 "$port"
 e2e_wait_log "$log" "login bob seat 2" 60 || e2e_fail "bob did not log in"
-e2e_wait_log "$log" "script #2 id=0x00000217" 30 || e2e_fail "quiet close was not switched off"
+e2e_wait_log "$log" "in #2 id=0x80000231" 30 || e2e_fail "bob's client did not take quiet close off"
 bob=$(e2e_probe list | awk '$3 == 1 && /bob\[bob\]/ {print $1; exit}') || true
 [ -n "$bob" ] || e2e_fail "no window of bob"
 
