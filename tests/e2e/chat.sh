@@ -142,18 +142,42 @@ for i in $(seq 1 240); do
   sleep 1
 done
 grep -q "id=0x00000215" "$E2E_OUT/server.log" || e2e_fail "the hand did not end"
-scores_changed() {
-  local t
+# The lists carry the series totals: the server logs each hand's totals by seat (alice sits in
+# seat 1, bob in seat 2), and a list shows a player's base score plus a total the player had
+# after some hand (the entries of one list need not follow the same hand at the same moment).
+# On a busy machine more than one hand may end before the lists are read, and a total may come back to nothing: an entry showing a total that moved proves the
+# update; entries showing the last hand's unmoved totals are taken only once the time runs out.
+totals() { sed -n 's/^hand over \([0-9]*\) .* totals \([-0-9]*\) \([-0-9]*\) \([-0-9]*\).*/\3 \4/p' "$E2E_OUT/server.log"; }
+# 0 when the list of window $1 shows, for a player who moved, base + a total the player had.
+list_moved() {
+  local t a b
   t=$(child_text "$1" QKChatExCtrl)
-  ! echo "$t" | grep -q "alice,Alice,1000" || ! echo "$t" | grep -q "bob,Bob,2000"
+  while read -r a b; do
+    [ "$a" != 0 ] && echo "$t" | grep -q "alice,Alice,$((1000 + a))" && return 0
+    [ "$b" != 0 ] && echo "$t" | grep -q "bob,Bob,$((2000 + b))" && return 0
+  done < <(totals)
+  return 1
+}
+# 0 when the list of window $1 shows both players at the last hand's totals.
+list_at_last() {
+  local t a b
+  t=$(child_text "$1" QKChatExCtrl)
+  read -r a b < <(totals | tail -n 1) || return 1
+  echo "$t" | grep -q "alice,Alice,$((1000 + a))" && echo "$t" | grep -q "bob,Bob,$((2000 + b))"
+}
+lists_carry_totals() {
+  if [ "${1:-}" = strict ]; then
+    list_moved "$alice" && list_moved "$bob"
+  else
+    { list_moved "$alice" || list_at_last "$alice"; } && { list_moved "$bob" || list_at_last "$bob"; }
+  fi
 }
 for i in $(seq 1 60); do
-  scores_changed "$alice" && scores_changed "$bob" && break
+  lists_carry_totals strict && break
   dismiss_boxes
   sleep 1
 done
-scores_changed "$alice" || e2e_fail "alice's list did not change after the hand: $(child_text "$alice" QKChatExCtrl)"
-scores_changed "$bob" || e2e_fail "bob's list did not change after the hand: $(child_text "$bob" QKChatExCtrl)"
+lists_carry_totals || e2e_fail "the lists do not carry the series totals ($(totals | tr '\n' ';')): alice's $(child_text "$alice" QKChatExCtrl); bob's $(child_text "$bob" QKChatExCtrl)"
 shot "$alice" alice_after_hand
 shot "$bob" bob_after_hand
 # The live panel: the address with the user name and the URL-encoded ticket, the page shown.
