@@ -365,8 +365,18 @@ int main(int argc, char** argv) {
   GetSystemTimeAsFileTime(&now);
   const unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
   Record("CLOCK %llu", (ticks - 116444736000000000ULL) / 10000);
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
+  // Wine answers ERROR_INTERNAL_ERROR when the new process could not be brought up (seen on a
+  // machine loaded far beyond its cores); that is Wine's, not the client's, so it is tried
+  // again. Any other error (no such program, say) is the answer.
+  BOOL started = FALSE;
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &si, &pi);
+    if (started || GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) break;
+    Record("START RETRY error=%lu", GetLastError());
+    Sleep(1000);
+  }
+  if (!started) {
     Record("START FAILED error=%lu", GetLastError());
     return 2;
   }
