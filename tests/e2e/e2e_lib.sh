@@ -208,8 +208,8 @@ e2e_probe() {
     while :; do
       if ! IFS= read -r -t 1 -u "$E2E_PROBE_R" part; then
         # A second without a whole line: keep what came, and go on while the prober lives.
-        # The longest question waits 60 s by its own time-out: a prober silent for twice that
-        # is stuck, and is ended (the next questions start a prober each).
+        # The longest question waits 20 s by its own time-out: a prober silent for 120 s is
+        # stuck, and is ended (the next questions start a prober each).
         line+=$part
         waited=$((waited + 1))
         if ! kill -0 "$E2E_PROBE_PID" 2>/dev/null || [ "$waited" -ge 120 ]; then

@@ -74,8 +74,8 @@ class Prober:
             return 1, ""
 
     def read_line(self):
-        """The next line of the answer. The longest question waits 60 s by its own time-out: a
-        prober silent for twice that is stuck."""
+        """The next line of the answer. The longest question waits seconds by its own time-out:
+        a prober silent for 120 s is stuck."""
         fd = self.proc.stdout.fileno()
         while b"\n" not in self.pending:
             if not select.select([fd], [], [], 120)[0]:
