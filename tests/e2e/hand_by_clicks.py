@@ -74,7 +74,7 @@ class Prober:
             return 1, ""
 
     def read_line(self):
-        """The next line of the answer. The longest question waits seconds by its own time-out:
+        """The next line of the answer. A question waits a few seconds at most by its own time-out:
         a prober silent for 120 s is stuck."""
         fd = self.proc.stdout.fileno()
         while b"\n" not in self.pending:
