@@ -514,16 +514,11 @@ int CCardRules::ClassifyBySorting(const CARD_INFO* p, int n, int* pnTopRank) {
 
 namespace {
 
-// Bit sets of ranks.
-inline unsigned TwoOrMore(unsigned m) { return (m & (m - 1)) != 0; }
-inline unsigned ThreeOrMore(unsigned m) { return TwoOrMore(m & (m - 1)); }
-// One unbroken run of ranks (m not empty).
+// Bit sets of ranks: one unbroken run of ranks (m not empty).
 inline unsigned OneRun(unsigned m) { return ((m + (m & (0u - m))) & m) == 0; }
-// Two ranks held side by side (m holding two ranks).
-inline unsigned Adjacent(unsigned m) { return (m & (m >> 1)) != 0; }
 
-const unsigned kTwoBit = 1u << CCardRules::RANK_TWO;
-const unsigned kJokerBits = 3u << (kRankSlots - 2);
+constexpr unsigned kTwoBit = 1u << CCardRules::RANK_TWO;
+constexpr unsigned kJokerBits = 3u << (kRankSlots - 2);
 
 // The rules of ClassifySorted for up to eight cards, in its order; the
 // first rule that holds gives the type.
@@ -557,39 +552,39 @@ enum {
   kPlaneSingles8,
   kNoRule
 };
-const int8_t kRuleType[kNoRule + 1] = {PLAY_SINGLE,
-                                       PLAY_PAIR,
-                                       PLAY_ROCKET,
-                                       PLAY_INVALID,
-                                       PLAY_TRIPLE,
-                                       PLAY_INVALID,
-                                       PLAY_FOUR_JOKERS,
-                                       PLAY_BOMB,
-                                       PLAY_TRIPLE_SINGLE,
-                                       PLAY_INVALID,
-                                       PLAY_STRAIGHT,
-                                       PLAY_BOMB5,
-                                       PLAY_TRIPLE_PAIR,
-                                       PLAY_FOUR_SINGLE,
-                                       PLAY_INVALID,
-                                       PLAY_BOMB6,
-                                       PLAY_BOMB7,
-                                       PLAY_BOMB8,
-                                       PLAY_INVALID,
-                                       PLAY_FOUR_PAIR,
-                                       PLAY_FOUR_TWO_SINGLES,
-                                       PLAY_FOUR_PAIR_SINGLE,
-                                       PLAY_FOUR_TWO_PAIRS,
-                                       PLAY_PAIR,
-                                       PLAY_TRIPLE,
-                                       PLAY_INVALID,
-                                       PLAY_TRIPLE_SINGLE,
-                                       PLAY_INVALID};
+constexpr int8_t kRuleType[kNoRule + 1] = {PLAY_SINGLE,
+                                           PLAY_PAIR,
+                                           PLAY_ROCKET,
+                                           PLAY_INVALID,
+                                           PLAY_TRIPLE,
+                                           PLAY_INVALID,
+                                           PLAY_FOUR_JOKERS,
+                                           PLAY_BOMB,
+                                           PLAY_TRIPLE_SINGLE,
+                                           PLAY_INVALID,
+                                           PLAY_STRAIGHT,
+                                           PLAY_BOMB5,
+                                           PLAY_TRIPLE_PAIR,
+                                           PLAY_FOUR_SINGLE,
+                                           PLAY_INVALID,
+                                           PLAY_BOMB6,
+                                           PLAY_BOMB7,
+                                           PLAY_BOMB8,
+                                           PLAY_INVALID,
+                                           PLAY_FOUR_PAIR,
+                                           PLAY_FOUR_TWO_SINGLES,
+                                           PLAY_FOUR_PAIR_SINGLE,
+                                           PLAY_FOUR_TWO_PAIRS,
+                                           PLAY_PAIR,
+                                           PLAY_TRIPLE,
+                                           PLAY_INVALID,
+                                           PLAY_TRIPLE_SINGLE,
+                                           PLAY_INVALID};
 
 constexpr uint32_t Rule(int k) { return uint32_t(1) << k; }
 // The rules ClassifySorted tries for each card count.
 constexpr uint32_t kLong = Rule(kStraight) | Rule(kFourNoSingles);
-const uint32_t kRulesOfCount[kFewCards + 1] = {
+constexpr uint32_t kRulesOfCount[kFewCards + 1] = {
     0,
     Rule(kSingle),
     Rule(kPair2) | Rule(kRocket2) | Rule(kElse2),
@@ -600,6 +595,149 @@ const uint32_t kRulesOfCount[kFewCards + 1] = {
     kLong | Rule(kBomb7) | Rule(kFourPairSingle7),
     kLong | Rule(kBomb8) | Rule(kQuadRun8) | Rule(kFourTwoPairs8) | Rule(kPairRun) | Rule(kPlaneSingles8),
 };
+// Rules that also ask which ranks the groups have, not only their counts.
+constexpr uint32_t kPlacedRules = Rule(kRocket2) | Rule(kFourJokers4) | Rule(kStraight) | Rule(kQuadRun8) |
+                                  Rule(kPairRun) | Rule(kTripleRun6) | Rule(kPlaneSingles8);
+// Rules for three players only, for four only.
+constexpr uint32_t kThreeRules = Rule(kRocket2) | Rule(kFourSingle5) | Rule(kFourTwoSingles6) | Rule(kFourPair6) |
+                                 Rule(kFourPairSingle7) | Rule(kFourTwoPairs8);
+constexpr uint32_t kFourRules = Rule(kFourJokers4) | Rule(kFourNoSingles);
+
+// The table's options as one number: 0 for three players, 1 + straight
+// switch + 2 * triple-single switch for four.
+constexpr int kOptionSets = 5;
+constexpr uint32_t OptionRules(int nSet) {
+  if (nSet == 0) return ~kFourRules;
+  uint32_t r = ~kThreeRules;
+  if (!((nSet - 1) & 1)) r &= ~Rule(kStraight);
+  r &= ((nSet - 1) & 2) ? ~Rule(kFourNoSingles) : ~Rule(kTripleSingle4);
+  return r;
+}
+
+// ---- the shape of a play's counts ------------------------------------------
+//
+// Which rules a play of up to eight cards can meet depends, but for where its
+// ranks lie, on its shape: the counts of its ranks, in any order ({3, 1} for
+// a triple with a single). There are 66 shapes; each has a key, the sum over
+// its ranks of a weight per count, distinct for all of them. The table of
+// shapes by key, built from the rules at compile time, holds what the counts
+// decide; a play then asks one question of where its ranks lie and reads
+// its type.
+
+// The weight of a rank held c times (c = 1..8): 2c, plus 17, 18, 13, 8 for
+// each of c >= 1, 2, 3, 4. The weights were searched for the smallest
+// largest key that keeps the 66 keys apart.
+constexpr int kKeyPerCard = 2;
+constexpr int kKeyAtLeast[5] = {0, 17, 18, 13, 8};
+constexpr int kShapeKeys = 157;
+
+struct CountShape {
+  uint16_t forbidden;  // ranks the groups of its placed rule must not hold
+  int8_t placeAt;      // those groups have this many cards or more of a rank
+  int8_t cards;        // the cards of the shape (0: no shape has the key)
+  int8_t mainAt;       // the count whose ranks hold the highest of the
+                       // largest count's: the largest, or four (one rank
+                       // has more)
+  // The type by option set, when the ranks' places fail or pass.
+  int8_t type[kOptionSets][2];
+};
+
+struct ShapeTable {
+  CountShape at[kShapeKeys];
+};
+
+// The rules of ClassifySorted that sets with the counts c[0] >= c[1] >= ...
+// >= c[k - 1] can meet, as its tests read the counts.
+constexpr uint32_t RulesOfCounts(const int* c, int k) {
+  int n = 0, at[5] = {0, 0, 0, 0, 0};
+  for (int i = 0; i < k; ++i) {
+    n += c[i];
+    for (int g = 1; g <= 4; ++g) at[g] += c[i] >= g;
+  }
+  const int most = c[0];
+  const bool b3 = at[3] > 0, b4 = at[4] > 0, b5 = most >= 5, b6 = most >= 6, b7 = most >= 7;
+  const bool bPairs2 = at[2] >= 2;
+  uint32_t r = Rule(kSingle) | Rule(kElse2) | Rule(kElse3) | Rule(kElse4) | Rule(kElse5) | Rule(kRocket2) |
+               Rule(kFourJokers4) | Rule(kFourNoSingles);
+  if (at[2] > 0) r |= Rule(kPair2);
+  if (b3) r |= Rule(kTriple3) | Rule(kTripleSingle4);
+  if (most == n) r |= Rule(kBomb4) | Rule(kBomb5) | Rule(kBomb6) | Rule(kBomb7) | Rule(kBomb8);
+  if (at[2] == 0) r |= Rule(kStraight);
+  if (b3 && !b4 && bPairs2) r |= Rule(kTriplePair5);
+  if (b4) r |= Rule(kFourSingle5) | Rule(kFourTwoSingles6);
+  if (at[4] >= 2) r |= Rule(kQuadRun8);
+  if (b4 && bPairs2) r |= Rule(kFourPair6);
+  if (b4 && (b6 || (!b5 && bPairs2))) r |= Rule(kFourPairSingle7);
+  if (b4 && ((!b5 && at[2] >= 3) || (b6 && !b7 && bPairs2))) r |= Rule(kFourTwoPairs8);
+  if (at[3] == 0 && at[2] == at[1]) r |= Rule(kPairRun);
+  // Two fours side by side without the two are a run of fours (invalid)
+  // before they are a plane; two others make no plane: with two fours the
+  // plane never holds.
+  if (at[3] >= 2) r |= Rule(kTripleRun6) | (at[4] >= 2 ? 0 : Rule(kPlaneSingles8));
+  return r & kRulesOfCount[n];
+}
+
+// The shape of the counts c[0] >= c[1] >= ... >= c[k - 1]. Each shape asks
+// at most one question of where its ranks lie: are the ranks held placeAt
+// times or more one run, clear of the forbidden ones?
+constexpr CountShape ShapeOf(const int* c, int k) {
+  int n = 0;
+  for (int i = 0; i < k; ++i) n += c[i];
+  const uint32_t r = RulesOfCounts(c, k);
+  CountShape s{0, 1, static_cast<int8_t>(n), static_cast<int8_t>(c[0] < 4 ? c[0] : 4), {}};
+  const uint16_t kFromTwo = static_cast<uint16_t>(0xFFFF & ~(kTwoBit - 1));
+  if (r & (Rule(kStraight) | Rule(kPairRun))) s.forbidden = kFromTwo;
+  if (r & (Rule(kRocket2) | Rule(kFourJokers4))) s.forbidden = static_cast<uint16_t>(0xFFFF & ~kJokerBits);
+  if (r & Rule(kTripleRun6)) s.placeAt = 3, s.forbidden = kTwoBit;
+  if (r & Rule(kPlaneSingles8)) s.placeAt = 3, s.forbidden = kFromTwo;
+  if (r & Rule(kQuadRun8)) s.placeAt = 4, s.forbidden = kTwoBit;
+  // The first rule that holds gives the type.
+  for (int nSet = 0; nSet < kOptionSets; ++nSet) {
+    for (int bPlaced = 0; bPlaced < 2; ++bPlaced) {
+      const uint32_t held = r & OptionRules(nSet) & (bPlaced ? ~0u : ~kPlacedRules);
+      int k = 0;
+      while (k < kNoRule && !(held & Rule(k))) ++k;
+      s.type[nSet][bPlaced] = kRuleType[k];
+    }
+  }
+  return s;
+}
+
+constexpr int ShapeKey(const int* c, int k) {
+  int key = 0;
+  for (int i = 0; i < k; ++i) {
+    key += kKeyPerCard * c[i];
+    for (int g = 1; g <= 4; ++g) key += c[i] >= g ? kKeyAtLeast[g] : 0;
+  }
+  return key;
+}
+
+// Every shape with room for `left` more cards and no count above `cap`,
+// from the k counts in c.
+constexpr void AddShapes(ShapeTable& t, int* c, int k, int left, int cap) {
+  if (k > 0) t.at[ShapeKey(c, k)] = ShapeOf(c, k);
+  for (int x = 1; x <= left && x <= cap; ++x) {
+    c[k] = x;
+    AddShapes(t, c, k + 1, left - x, x);
+  }
+}
+
+constexpr ShapeTable MakeShapeTable() {
+  ShapeTable t{};
+  int c[kFewCards] = {};
+  AddShapes(t, c, 0, kFewCards, kFewCards);
+  return t;
+}
+
+constexpr ShapeTable kShapes = MakeShapeTable();
+
+// No two shapes share a key: all of them made it into the table.
+constexpr int ShapesIn(const ShapeTable& t) {
+  int k = 0;
+  for (const CountShape& s : t.at) k += s.cards != 0;
+  return k;
+}
+static_assert(ShapesIn(kShapes) == 66, "two shapes of counts share a key");
 
 // A rank count in four bits of one number, by whether the suit says joker
 // and by rank: a card whose suit and rank disagree on that counts nothing.
@@ -608,9 +746,52 @@ const uint64_t kNibble[2][16] = {{Nibble(0), Nibble(1), Nibble(2), Nibble(3), Ni
                                   Nibble(7), Nibble(8), Nibble(9), Nibble(10), Nibble(11), Nibble(12), 0, 0, 0},
                                  {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Nibble(13), Nibble(14), 0}};
 
+// The ranks held g times or more (at[g], g = 1..4) and the shape key of a
+// play's counts (each at most eight, four bits a rank in `nibbles`).
+struct FewCounts {
+  uint64_t masks;  // at[g] in bits 16(g - 1) .. 16g - 1, g = 1..4
+  unsigned key;
+
+  explicit FewCounts(uint64_t nibbles) : masks(0), key(0) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(nibbles));
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i counts = _mm_unpacklo_epi8(_mm_and_si128(x, low), _mm_and_si128(_mm_srli_epi64(x, 4), low));
+    __m128i keys = _mm_add_epi8(counts, counts);
+    static_assert(kKeyPerCard == 2, "the key counts each card twice");
+    for (int g = 1; g <= 4; ++g) {
+      const __m128i atLeast = _mm_cmpgt_epi8(counts, _mm_set1_epi8(static_cast<char>(g - 1)));
+      masks |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(atLeast))) << (16 * (g - 1));
+      keys = _mm_add_epi8(keys, _mm_and_si128(atLeast, _mm_set1_epi8(static_cast<char>(kKeyAtLeast[g]))));
+    }
+    const __m128i sums = _mm_sad_epu8(keys, _mm_setzero_si128());
+    key = static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+#else
+    for (int r = 0; r < 16; ++r) {
+      const int c = static_cast<int>((nibbles >> (4 * r)) & 15);
+      key += kKeyPerCard * c;
+      for (int g = 1; g <= 4; ++g) {
+        masks |= uint64_t(c >= g) << (16 * (g - 1) + r);
+        key += c >= g ? kKeyAtLeast[g] : 0;
+      }
+    }
+#endif
+  }
+  // One shift: the mask is picked with no branch on g.
+  unsigned AtLeast(int g) const { return static_cast<unsigned>(masks >> (16 * (g - 1))) & 0xFFFF; }
+};
+
 }  // namespace
 
 int CCardRules::ClassifyFew(const CARD_INFO* p, int n, int* pnTopRank) const {
+  // The commonest play, and the one card alone decides it.
+  if (n == 1) {
+    const int r = p->nRank;
+    if (static_cast<unsigned>(r) >= static_cast<unsigned>(kRankSlots) || IsJoker(*p) != (r >= kRankSlots - 2))
+      return -1;
+    *pnTopRank = r;
+    return PLAY_SINGLE;
+  }
   uint64_t nibbles = 0;
   unsigned ranks = 0;
   for (int i = 0; i < n; ++i) {
@@ -618,70 +799,17 @@ int CCardRules::ClassifyFew(const CARD_INFO* p, int n, int* pnTopRank) const {
     ranks |= r;
     nibbles += kNibble[IsJoker(p[i])][r & 15];
   }
-  // at[g]: the ranks held with g cards or more (g = 1..4). No card fell
-  // outside the table when the counts add up to the cards. The first card
-  // sorted in mode 0 is the largest of count * 16 + rank.
-  unsigned at[5];
-  int total = 0, key = 0;
-#if defined(__SSE2__)
-  const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(nibbles));
-  const __m128i low = _mm_set1_epi8(0x0F);
-  const __m128i counts = _mm_unpacklo_epi8(_mm_and_si128(x, low), _mm_and_si128(_mm_srli_epi64(x, 4), low));
-  for (int g = 1; g <= 4; ++g)
-    at[g] = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(counts, _mm_set1_epi8(static_cast<char>(g - 1)))));
-  const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-  total = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
-  // Counts of at most 15 shift into the high half of their byte alone.
-  __m128i keys =
-      _mm_or_si128(_mm_slli_epi16(counts, 4), _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 8));
-  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 4));
-  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 2));
-  keys = _mm_max_epu8(keys, _mm_srli_si128(keys, 1));
-  key = _mm_cvtsi128_si32(keys) & 0xFF;
-#else
-  for (int g = 1; g <= 4; ++g) at[g] = 0;
-  for (int r = 0; r < kRankSlots; ++r) {
-    const int c = static_cast<int>((nibbles >> (4 * r)) & 15);
-    total += c;
-    if (c * 16 + r > key) key = c * 16 + r;
-    for (int g = 1; g <= 4; ++g) at[g] |= unsigned(c >= g) << r;
-  }
-#endif
-  if ((ranks >> 4) | unsigned(total != n)) return -1;
-  const int most = key >> 4;  // the largest count
-  *pnTopRank = key & 15;
-
-  // Every rule is computed, none taken as a branch: which one holds depends
-  // on the cards, and a wrong guess costs more than the arithmetic.
-  const unsigned bFour = m_nPlayerCount == 4;
-  const unsigned bThree = bFour ^ 1;
-  const unsigned bTripleSingle = bThree | unsigned(m_nTripleSingleSwitch != 0);
-  const unsigned m1 = at[1], m2 = at[2], m3 = at[3], m4 = at[4];
-  const unsigned b2 = m2 != 0, b3 = m3 != 0, b4 = m4 != 0, b5 = most >= 5, b6 = most >= 6, b7 = most >= 7;
-  const unsigned bPairs2 = TwoOrMore(m2);
-  const unsigned bTriples2 = TwoOrMore(m3) & Adjacent(m3);
-  const unsigned bFours = bThree & b4;
-  uint32_t rules = Rule(kSingle) | Rule(kElse2) | Rule(kElse3) | Rule(kElse4) | Rule(kElse5);
-  rules |= b2 << kPair2;
-  rules |= (bThree & unsigned(m1 == kJokerBits)) << kRocket2;
-  rules |= b3 << kTriple3;
-  rules |= (bFour & unsigned((m1 & ~kJokerBits) == 0)) << kFourJokers4;
-  rules |= (0u - unsigned(most == n)) & (Rule(kBomb4) | Rule(kBomb5) | Rule(kBomb6) | Rule(kBomb7) | Rule(kBomb8));
-  rules |= (bTripleSingle & b3) << kTripleSingle4;
-  rules |= ((bThree | unsigned(m_nStraightSwitch != 0)) & unsigned(m2 == 0) & OneRun(m1) & unsigned(m1 < kTwoBit))
-           << kStraight;
-  rules |= (b3 & (b4 ^ 1) & bPairs2) << kTriplePair5;
-  rules |= (0u - bFours) & (Rule(kFourSingle5) | Rule(kFourTwoSingles6));
-  rules |= (TwoOrMore(m4) & Adjacent(m4) & unsigned(!(m4 & kTwoBit))) << kQuadRun8;
-  rules |= (bFours & bPairs2) << kFourPair6;
-  rules |= (bFours & (b6 | ((b5 ^ 1) & bPairs2))) << kFourPairSingle7;
-  rules |= (bFours & (((b5 ^ 1) & ThreeOrMore(m2)) | (b6 & (b7 ^ 1) & bPairs2))) << kFourTwoPairs8;
-  rules |= (unsigned(m3 == 0) & unsigned(m2 == m1) & OneRun(m1) & unsigned(m1 < kTwoBit)) << kPairRun;
-  rules |= (bTriples2 & unsigned(!(m3 & kTwoBit))) << kTripleRun6;
-  rules |= (bTripleSingle ^ 1) << kFourNoSingles;
-  rules |= (bTriples2 & unsigned(m3 < kTwoBit)) << kPlaneSingles8;
-  return kRuleType[__builtin_ctz((rules & kRulesOfCount[n]) | Rule(kNoRule))];
+  const FewCounts counts(nibbles);
+  const CountShape& s = kShapes.at[counts.key];
+  // A card left uncounted (rank out of range, joker mark and rank
+  // disagreeing) gives the shape of fewer cards.
+  if ((ranks >> 4) | unsigned(s.cards != n)) return -1;
+  // The first card sorted in mode 0 has the highest rank of the largest
+  // count. With eight cards at most, one rank alone has more than four.
+  *pnTopRank = 31 - __builtin_clz(counts.AtLeast(s.mainAt));
+  const unsigned m = counts.AtLeast(s.placeAt);
+  const int nSet = m_nPlayerCount != 4 ? 0 : 1 + (m_nStraightSwitch != 0) + 2 * (m_nTripleSingleSwitch != 0);
+  return s.type[nSet][OneRun(m) & unsigned((m & s.forbidden) == 0)];
 }
 
 int CCardRules::CompareCards(CARD_INFO* p1, int n1, CARD_INFO* p2, int n2) {

@@ -173,6 +173,9 @@ class CCardRules {
   static void ClearHandMarks(Hand h);
   static int TakeSingles(Hand h, int nWant, int nSkipLow, int nSkipHigh);
   static int TakePairs(Hand h, int nWant, int nMinLowPos, int bDifferFromFirst);
+  // The block of candidate copies, allocated on first use (null when that
+  // fails).
+  CARD_INFO* CandidatePool();
   void ResetCandidates();
   void RecomputeHints();
   // The search over the cards one by one, for hands the rank table does not

@@ -47,15 +47,18 @@ void CCardRules::ClearHandMarks(Hand h) {
 
 void CCardRules::ClearMarks() { ClearHandMarks(OwnHand()); }
 
+CARD_INFO* CCardRules::CandidatePool() {
+  if (!m_pCandidatePool) m_pCandidatePool.reset(new (std::nothrow) CARD_INFO[MAX_CANDIDATES * MAX_CARDS]);
+  return m_pCandidatePool.get();
+}
+
 int CCardRules::AddCandidate(int nKey) {
   if (m_nCandidates >= MAX_CANDIDATES) return 0;
-  if (!m_pCandidatePool) {
-    m_pCandidatePool.reset(new (std::nothrow) CARD_INFO[MAX_CANDIDATES * MAX_CARDS]);
-    if (!m_pCandidatePool) return 0;
-  }
+  CARD_INFO* const pPool = CandidatePool();
+  if (!pPool) return 0;
   Hand h = OwnHand();
   // Copy into the next free slot; an empty copy is simply not kept.
-  CARD_INFO* pDst = m_pCandidatePool.get() + m_nCandidates * MAX_CARDS;
+  CARD_INFO* pDst = pPool + m_nCandidates * MAX_CARDS;
   int nMarked = 0;
   for (int i = 0; i < h.n; ++i)
     if (h.p[i].bHintMark) pDst[nMarked++] = h.p[i];
@@ -157,6 +160,47 @@ const GroupSpec kFoursTwoSingles = {4, 4, 0, 2, 0, 0, 0};
 const GroupSpec kFoursPair = {4, 3, 1, 0, 3, 0, 0};
 const GroupSpec kFoursTwoPairs = {4, 3, 2, 0, 0, 1, 0};
 const GroupSpec kFoursPairSingle = {4, 3, 1, 1, 3, 0, 0};
+
+// How a play of groups is answered: the finder and what it looks for, the
+// cards the play has per main group, and how near the hand's end a top
+// group may start (it must start below the hand's count minus nEndGap).
+struct GroupPlay {
+  int (CCardRules::*pFinder)(int, int, int);
+  const GroupSpec* pSpec;
+  int nCardsPerGroup;
+  int nEndGap;
+};
+// By play type; the types that are no plays of groups have no finder.
+const GroupPlay kGroupPlays[PLAY_FOUR_PAIR_SINGLE + 1] = {
+    {nullptr, nullptr, 1, 0},  // invalid
+    {nullptr, nullptr, 1, 0},  // single
+    {&CCardRules::FindPairRun, &kPairRun, 2, 1},
+    {&CCardRules::FindTripleRun, &kTripleRun, 3, 2},
+    {nullptr, nullptr, 1, 0},  // straight
+    {&CCardRules::FindTriplesWithSingles, &kTriplesSingles, 4, 2},
+    {&CCardRules::FindTriplesWithPairs, &kTriplesPairs, 5, 2},
+    {&CCardRules::FindFoursWithSingle, &kFoursSingle, 5, 4},
+    {&CCardRules::FindFoursWithTwoSingles, &kFoursTwoSingles, 6, 5},
+    {&CCardRules::FindFoursWithPair, &kFoursPair, 6, 5},
+    {&CCardRules::FindFoursWithTwoPairs, &kFoursTwoPairs, 8, 3},
+    {&CCardRules::FindFoursWithPairSingle, &kFoursPairSingle, 7, 6},
+};
+
+const GroupPlay* GroupPlayOf(int t) {
+  if (t < 0 || t > PLAY_FOUR_PAIR_SINGLE || !kGroupPlays[t].pFinder) return nullptr;
+  return &kGroupPlays[t];
+}
+
+// Weakest first: by key, then by size; equal entries keep their order.
+void SortCandidates(HINT_CANDIDATE* list, int n) {
+  for (int i = 1; i < n; ++i) {
+    const HINT_CANDIDATE x = list[i];
+    int j = i;
+    for (; j > 0 && (list[j - 1].nKey > x.nKey || (list[j - 1].nKey == x.nKey && list[j - 1].nCount > x.nCount)); --j)
+      list[j] = list[j - 1];
+    list[j] = x;
+  }
+}
 }  // namespace
 
 int CCardRules::FindGroups(int s, int r, int n, const void* pSpec) {
@@ -227,61 +271,13 @@ void CCardRules::ResetCandidates() {
 }
 
 void CCardRules::SearchGroups(Hand h, int t, int nTopRank, int c) {
-  int nLimit = 0, n = 0;
-  int (CCardRules::*pFinder)(int, int, int) = nullptr;
-  switch (t) {
-    case PLAY_PAIR:
-      nLimit = h.n - 1;
-      n = c / 2;
-      pFinder = &CCardRules::FindPairRun;
-      break;
-    case PLAY_TRIPLE:
-      nLimit = h.n - 2;
-      n = c / 3;
-      pFinder = &CCardRules::FindTripleRun;
-      break;
-    case PLAY_TRIPLE_SINGLE:
-      nLimit = h.n - 2;
-      n = c / 4;
-      pFinder = &CCardRules::FindTriplesWithSingles;
-      break;
-    case PLAY_TRIPLE_PAIR:
-      nLimit = h.n - 2;
-      n = c / 5;
-      pFinder = &CCardRules::FindTriplesWithPairs;
-      break;
-    case PLAY_FOUR_SINGLE:
-      nLimit = h.n - 4;
-      n = c / 5;
-      pFinder = &CCardRules::FindFoursWithSingle;
-      break;
-    case PLAY_FOUR_TWO_SINGLES:
-      nLimit = h.n - 5;
-      n = c / 6;
-      pFinder = &CCardRules::FindFoursWithTwoSingles;
-      break;
-    case PLAY_FOUR_PAIR:
-      nLimit = h.n - 5;
-      n = c / 6;
-      pFinder = &CCardRules::FindFoursWithPair;
-      break;
-    case PLAY_FOUR_TWO_PAIRS:
-      nLimit = h.n - 3;
-      n = c / 8;
-      pFinder = &CCardRules::FindFoursWithTwoPairs;
-      break;
-    case PLAY_FOUR_PAIR_SINGLE:
-      nLimit = h.n - 6;
-      n = c / 7;
-      pFinder = &CCardRules::FindFoursWithPairSingle;
-      break;
-    default:
-      return;
-  }
+  const GroupPlay* play = GroupPlayOf(t);
+  if (!play) return;
+  const int nLimit = h.n - play->nEndGap, n = c / play->nCardsPerGroup;
   int j = 0;
   while (j < nLimit) {
     const int x = h.p[j].nRank;
-    if (x > nTopRank && (this->*pFinder)(j, x, n)) {
+    if (x > nTopRank && (this->*play->pFinder)(j, x, n)) {
       AddCandidate(x);
       j = SkipRank(h.p, h.n, j);
     } else {
@@ -400,14 +396,13 @@ const uint64_t kRankCount[16] = {Nibble(0),  Nibble(1),  Nibble(2),  Nibble(3), 
 struct RankTable {
   int n;
   Mask all;
-  const CARD_INFO* cards;         // the hand read
-  unsigned present;               // bit r: the hand holds rank r
-  unsigned atLeast[5];            // [g]: ranks held with g cards or more (g = 1..4)
-  int32_t marked;                 // nonzero when some card carries a mark
-  Mask pairEnd;                   // after FindPairEnds
-  alignas(16) int8_t last[16];    // last position of each rank held
-  alignas(16) int8_t count[16];   // cards of each rank (0 for ranks not held)
-  alignas(16) int8_t rankAt[48];  // the rank at each position
+  const CARD_INFO* cards;        // the hand read
+  unsigned present;              // bit r: the hand holds rank r
+  unsigned atLeast[6];           // [g]: ranks held with g cards or more (g = 1..5)
+  int32_t marked;                // nonzero when some card carries a mark
+  Mask sameAsBefore;             // bit i: card i has the rank of card i - 1
+  alignas(16) int8_t last[16];   // last position of each rank held
+  alignas(16) int8_t count[16];  // cards of each rank (0 for ranks not held)
 
   int Start(int r) const { return last[r] - count[r] + 1; }
   Mask OfRank(int r) const { return Span(Start(r), last[r] + 1); }
@@ -420,34 +415,47 @@ struct RankTable {
     return m;
   }
 
+  // What reading the cards gathers besides the positions.
+  struct Scan {
+    unsigned ranks = 0;    // every rank or-ed: ranks of 16 and up (and
+                           // negative ones) show above the low four bits
+    uint64_t nibbles = 0;  // four bits of count per rank
+    int32_t mark = 0;
+    Mask same = 0;  // as sameAsBefore
+  };
+
   // Reads the hand: false when it does not fit the table, with a rank
   // outside 0..14 or a joker mark that disagrees with the rank; SplitRank
   // tells the third case. Each card is read once, with no step waiting on
   // the one before and no branch on the cards: its rank is counted in a
-  // register, and its position written under its rank and its rank under
-  // its position.
+  // register, its position written under its rank, and whether it has the
+  // rank of the card before it kept as a bit.
   bool Read(const CARD_INFO* p, int nCards) {
     n = nCards;
     cards = p;
     all = Span(0, n);
     std::memset(last, 0, sizeof last);
-    std::memset(rankAt, 0, sizeof rankAt);
-    unsigned ranks = 0;
-    uint64_t nibbles = 0;
-    int32_t mark = 0;
-    unsigned i = 0;
+    Scan scan;
+    for (int i = ReadFours(p, scan); i < n; ++i) ReadOne(p, i, scan);
+    marked = scan.mark;
+    sameAsBefore = scan.same;
+    return !(scan.ranks >> 4) && TakeCounts(scan.nibbles);
+  }
+
+  // Four cards a step, as many steps as the hand has, their suits and ranks
+  // (the third and fourth fields) gathered into two registers and checked
+  // there; returns the cards read.
+  int ReadFours(const CARD_INFO* p, Scan& scan) {
+    int i = 0;
 #if defined(__SSE2__)
-    // Four cards a step: their suits and ranks (the third and fourth fields)
-    // gathered into two registers, checked there, the ranks written as
-    // bytes at once.
-    __m128i rankBits = _mm_setzero_si128(), mismatch = _mm_setzero_si128();
+    __m128i rankBits = _mm_setzero_si128(), mismatch = _mm_setzero_si128(), ranksBefore = _mm_set1_epi32(-1);
     const __m128i lastPlain = _mm_set1_epi32(CCardRules::SUIT_JOKER - 1);
     const __m128i lastNonJoker = _mm_set1_epi32(kMaxRank - 2);
-    for (; i + 4 <= unsigned(n); i += 4) {
-      const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
-      const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 3));
+    for (const CARD_INFO* q = p; i + 4 <= n; i += 4, q += 4) {
+      const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2));
+      const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3));
       const __m128i h01 = _mm_unpackhi_epi32(c0, c1);  // suit, suit, rank, rank
       const __m128i h23 = _mm_unpackhi_epi32(c2, c3);
       const __m128i suits = _mm_unpacklo_epi64(h01, h23);
@@ -457,15 +465,12 @@ struct RankTable {
       // other way round.
       mismatch =
           _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(suits, lastPlain), _mm_cmpgt_epi32(rk, lastNonJoker)));
-      const __m128i bytes = _mm_packs_epi16(_mm_packs_epi32(rk, rk), rk);
-      const int32_t four = _mm_cvtsi128_si32(bytes);
-      std::memcpy(rankAt + i, &four, 4);
-      mark |= p[i].bHintMark | p[i + 1].bHintMark | p[i + 2].bHintMark | p[i + 3].bHintMark;
-      const unsigned r0 = unsigned(_mm_cvtsi128_si32(rk)) & 15;
-      const unsigned r1 = unsigned(_mm_extract_epi16(rk, 2)) & 15;
-      const unsigned r2 = unsigned(_mm_extract_epi16(rk, 4)) & 15;
-      const unsigned r3 = unsigned(_mm_extract_epi16(rk, 6)) & 15;
-      nibbles += kRankCount[r0] + kRankCount[r1] + kRankCount[r2] + kRankCount[r3];
+      const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), _mm_srli_si128(ranksBefore, 12));
+      scan.same |= Mask(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev)))) << i;
+      ranksBefore = rk;
+      scan.mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
+      const unsigned r0 = q[0].nRank & 15, r1 = q[1].nRank & 15, r2 = q[2].nRank & 15, r3 = q[3].nRank & 15;
+      scan.nibbles += kRankCount[r0] + kRankCount[r1] + kRankCount[r2] + kRankCount[r3];
       last[r0] = static_cast<int8_t>(i);
       last[r1] = static_cast<int8_t>(i + 1);
       last[r2] = static_cast<int8_t>(i + 2);
@@ -473,41 +478,43 @@ struct RankTable {
     }
     int32_t lanes[4];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), rankBits);
-    ranks = unsigned(lanes[0] | lanes[1] | lanes[2] | lanes[3]);
-    if (_mm_movemask_epi8(mismatch)) ranks |= 16;  // counts as a rank out of range
+    scan.ranks = unsigned(lanes[0] | lanes[1] | lanes[2] | lanes[3]);
+    if (_mm_movemask_epi8(mismatch)) scan.ranks |= 16;  // counts as a rank out of range
 #endif
-    for (; i < unsigned(n); ++i) {
-      const CARD_INFO& c = p[i];
-      const unsigned rank = static_cast<unsigned>(c.nRank);
-      // Ranks of 16 and up (and negative ones) show above the low four bits.
-      ranks |= rank;
-      rankAt[i] = static_cast<int8_t>(rank);
-      const unsigned r = rank & 15;
-      nibbles += kCount[c.nSuit >= CCardRules::SUIT_JOKER][r];
-      mark |= c.bHintMark;
-      last[r] = static_cast<int8_t>(i);
-    }
-    marked = mark;
-    if (ranks >> 4) return false;
-    // The counts as bytes. They fall short of the hand when a card was not
-    // counted (joker mark and rank disagree, rank 15) or more than fifteen
-    // cards of a rank carried into the next count.
+    return i;
+  }
+
+  void ReadOne(const CARD_INFO* p, int i, Scan& scan) {
+    const CARD_INFO& c = p[i];
+    const unsigned rank = static_cast<unsigned>(c.nRank);
+    scan.ranks |= rank;
+    scan.same |= Mask(i > 0 && c.nRank == p[i - 1].nRank) << i;
+    const unsigned r = rank & 15;
+    scan.nibbles += kCount[c.nSuit >= CCardRules::SUIT_JOKER][r];
+    scan.mark |= c.bHintMark;
+    last[r] = static_cast<int8_t>(i);
+  }
+
+  // The counts as bytes and the ranks by count; false when they fall short
+  // of the hand: a card was not counted (joker mark and rank disagree, rank
+  // 15) or more than fifteen cards of a rank carried into the next count.
+  bool TakeCounts(uint64_t nibbles) {
     int total = 0;
 #if defined(__SSE2__)
     const __m128i x = _mm_set_epi64x(0, static_cast<long long>(nibbles));
     const __m128i low = _mm_set1_epi8(0x0F);
     const __m128i e = _mm_unpacklo_epi8(_mm_and_si128(x, low), _mm_and_si128(_mm_srli_epi64(x, 4), low));
     _mm_store_si128(reinterpret_cast<__m128i*>(count), e);
-    for (int g = 1; g <= 4; ++g)
+    for (int g = 1; g <= 5; ++g)
       atLeast[g] = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(e, _mm_set1_epi8(static_cast<char>(g - 1)))));
     const __m128i sums = _mm_sad_epu8(e, _mm_setzero_si128());
     total = _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
 #else
-    for (int g = 1; g <= 4; ++g) atLeast[g] = 0;
+    for (int g = 1; g <= 5; ++g) atLeast[g] = 0;
     for (int r = 0; r < 16; ++r) {
       count[r] = static_cast<int8_t>((nibbles >> (4 * r)) & 15);
       total += count[r];
-      for (int g = 1; g <= 4; ++g) atLeast[g] |= unsigned(count[r] >= g) << r;
+      for (int g = 1; g <= 5; ++g) atLeast[g] |= unsigned(count[r] >= g) << r;
     }
 #endif
     present = atLeast[1];
@@ -515,33 +522,10 @@ struct RankTable {
   }
 
   // True when a rank of a hand Read accepted lies in two runs or more:
-  // then the table does not describe it. Asked once the search is done, when
-  // the positions written while reading have long reached the cache.
-  bool SplitRank() const {
-    // Bit i: the cards at i and i + 1 share a rank (0 <= i < n - 1).
-    uint64_t same = 0;
-#if defined(__SSE2__)
-    for (int k = 0; k < 32; k += 16) {
-      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(rankAt + k));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rankAt + k + 1));
-      same |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)))) << k;
-    }
-#else
-    for (int i = 0; i < 32; ++i) same |= uint64_t(rankAt[i] == rankAt[i + 1]) << i;
-#endif
-    same &= n > 1 ? Span(0, n - 1) : 0;
-    // Each rank in one run: the n cards make as many runs as ranks, and
-    // n minus the runs is the number of neighbours that share a rank.
-    return CountBits(same | (uint64_t(present) << 32)) != n;
-  }
-
-  // Bit i: cards i-1 and i share a rank. Only the finders that attach
-  // pairs need it.
-  void FindPairEnds() {
-    Mask starts = 0;
-    for (unsigned b = present; b; b &= b - 1) starts |= Bit(Start(LowBit(b)));
-    pairEnd = all & ~starts;
-  }
+  // then the table does not describe it. Each rank in one run: the n cards
+  // make as many runs as ranks, and n minus the runs is the number of cards
+  // that have the rank of the card before them.
+  bool SplitRank() const { return CountBits(sameAsBefore | (uint64_t(present) << 40)) != n; }
 
   // Ranks other than twos with at least g cards (g = 1..4).
   unsigned RanksWith(int g) const { return atLeast[g] & ~(1u << CCardRules::RANK_TWO); }
@@ -565,7 +549,7 @@ struct RankTable {
   bool TakePairs(Mask& marks, int nWant, int nMinLowPos, int bDiffer) const {
     if (nWant <= 0) return true;
     const Mask avail = all & ~marks;
-    Mask cand = pairEnd & avail & (avail << 1);
+    Mask cand = sameAsBefore & avail & (avail << 1);
     const int nLowest = nMinLowPos + 1 > 1 ? nMinLowPos + 1 : 1;
     if (nLowest >= n) return false;
     cand &= ~(Bit(nLowest) - 1);
@@ -589,195 +573,182 @@ struct RankTable {
   }
 };
 
+// The answers found, copied into the candidate list as they come (the
+// table never gives an empty answer).
+class AnswerList {
+ public:
+  AnswerList(const CARD_INFO* pHand, CARD_INFO* pPool, HINT_CANDIDATE* pList)
+      : m_pHand(pHand), m_pNext(pPool), m_pList(pList) {}
+  int Count() const { return m_nFound; }
+
+  // The cards at the positions in m.
+  void Add(Mask m, int nKey) {
+    if (m_nFound >= CCardRules::MAX_CANDIDATES) return;
+    CARD_INFO* d = m_pNext;
+    for (; m; m &= m - 1, ++d) Copy(m_pHand[__builtin_ctzll(m)], d);
+    Keep(static_cast<int>(d - m_pNext), nKey);
+  }
+  // The k cards from position lo: most answers are one run of the hand.
+  void AddRun(int lo, int k, int nKey) {
+    if (m_nFound >= CCardRules::MAX_CANDIDATES) return;
+    for (int i = 0; i < k; ++i) Copy(m_pHand[lo + i], m_pNext + i);
+    Keep(k, nKey);
+  }
+
+ private:
+  static void Copy(const CARD_INFO& c, CARD_INFO* d) {
+    *d = c;
+    d->bHintMark = 1;
+  }
+  void Keep(int nCards, int nKey) {
+    HINT_CANDIDATE& e = m_pList[m_nFound++];
+    e.nCount = nCards;
+    e.nKey = nKey;
+    e.pCards = m_pNext;
+    m_pNext += CCardRules::MAX_CARDS;
+  }
+
+  const CARD_INFO* m_pHand;
+  CARD_INFO* m_pNext;  // where the next answer's copies go
+  HINT_CANDIDATE* m_pList;
+  int m_nFound = 0;
+};
+
+// The list must come out weakest first: by key, then by size. Ranks are
+// visited from the lowest, so the answers to the play come in order, each
+// rank's bombs by size; the bombs that answer any play follow in order but
+// for two decks, where more cards of a lower rank beat fewer of a higher
+// one; the rocket comes last.
+
+// The first card of each rank in `above`.
+void FindSingles(const RankTable& tab, unsigned above, AnswerList& list) {
+  for (unsigned b = above; b; b &= b - 1) {
+    const int x = LowBit(b);
+    list.AddRun(tab.Start(x), 1, x);
+  }
+}
+
+// Straights of c cards ending at a rank in `above`, the first card of each
+// rank. No straight holds a two: c ranks end at x from three to ace.
+void FindStraights(const RankTable& tab, unsigned above, int c, AnswerList& list) {
+  if (tab.n < c || c < 1 || c > CCardRules::RANK_TWO) return;
+  const unsigned ends = RunEnds(tab.RanksWith(1), c) & above & ((1u << CCardRules::RANK_TWO) - 1);
+  for (unsigned b = ends; b; b &= b - 1) {
+    const int x = LowBit(b);
+    Mask m = 0;
+    for (int r = x - c + 1; r <= x; ++r) m |= Bit(tab.Start(r));
+    list.Add(m, x);
+  }
+}
+
+// Bombs answering a bomb of type t and rank R: for each rank with enough
+// cards, every size that beats it, made of the rank's last cards.
+void FindBombs(const RankTable& tab, int t, int R, AnswerList& list) {
+  const int nMin = 4 + (t - PLAY_BOMB);
+  for (unsigned b = tab.atLeast[4]; b; b &= b - 1) {
+    const int x = LowBit(b);
+    const int e = tab.count[x];
+    if (e < nMin || tab.Start(x) >= tab.n - (nMin - 1)) continue;
+    const int end = tab.last[x] + 1;
+    if (t == PLAY_BOMB8) {
+      if (x > R) list.AddRun(end - 8, 8, x);
+      continue;
+    }
+    const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
+    for (int m = x > R ? nMin : nMin + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
+  }
+}
+
+// One main group of rank x with what it carries: the cards taken depend on
+// where in the rank's run the group starts, the first start that carries
+// all wins. The group starts below nLimit.
+bool OneGroupCarrying(const RankTable& tab, const GroupSpec& sp, int x, int nLimit, Mask* pMarks) {
+  int nLastStart = tab.last[x] + 1 - sp.g;
+  if (nLastStart > nLimit - 1) nLastStart = nLimit - 1;
+  for (int s = tab.Start(x); s <= nLastStart; ++s) {
+    Mask m = Span(s, s + sp.g);
+    if (tab.AttachTo(m, sp, x, 1)) {
+      *pMarks = m;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs of as many groups as the play of c cards has, each group the first
+// cards of its rank, the top one at a rank in `above`, with what the play
+// carries.
+void FindGroupRuns(const RankTable& tab, const GroupPlay& play, unsigned above, int c, AnswerList& list) {
+  const GroupSpec& sp = *play.pSpec;
+  const int n = c / play.nCardsPerGroup, nLimit = tab.n - play.nEndGap;
+  if (n < 1 || n > kMaxRank + 1) return;
+  const bool bCarries = sp.nPairs || sp.nSingles;
+  // Ranks a run of n groups can end at (the ranks below hold groups too;
+  // twos make no run).
+  const unsigned ends = above & (n == 1 ? tab.atLeast[sp.g] : RunEnds(tab.RanksWith(sp.g), n));
+  for (unsigned b = ends; b; b &= b - 1) {
+    const int x = LowBit(b);
+    const int a = tab.Start(x);
+    if (a > nLimit - 1) continue;
+    if (n == 1 && !bCarries) {
+      list.AddRun(a, sp.g, x);
+      continue;
+    }
+    Mask m = Span(a, a + sp.g);
+    if (n == 1) {
+      if (OneGroupCarrying(tab, sp, x, nLimit, &m)) list.Add(m, x);
+      continue;
+    }
+    for (int r = x - n + 1; r < x; ++r) {
+      const int ar = tab.Start(r);
+      m |= Span(ar, ar + sp.g);
+    }
+    if (!bCarries || tab.AttachTo(m, sp, x, n)) list.Add(m, x);
+  }
+}
+
+// What answers any play below a bomb: each bomb whole, keyed by size and
+// rank; then the rocket (the four jokers with four players) on top.
+void AddBombsAndRocket(const RankTable& tab, int t, bool bFour, AnswerList& list) {
+  if (t < PLAY_BOMB) {
+    for (unsigned b = tab.atLeast[4] & ((1u << (kMaxRank - 1)) - 1); b; b &= b - 1) {
+      const int x = LowBit(b);
+      list.AddRun(tab.Start(x), tab.count[x], x + 100 * tab.count[x]);
+    }
+  }
+  const int nJokers = tab.count[kMaxRank - 1] + tab.count[kMaxRank];
+  if (bFour ? nJokers == 4 : nJokers == 2) list.Add(tab.OfRanks(kMaxRank - 1, kMaxRank), 1000);
+}
+
 }  // namespace
 
-// The list comes out weakest first: by key, then by size. Ranks are visited
-// from the lowest, so the answers to the play come in order already, and
-// the bombs and the jokers that follow them mostly too.
 bool CCardRules::SearchRankTable(Hand h, int t, int R, int c) {
   RankTable tab;
   if (!tab.Read(h.p, h.n)) return false;
   if (tab.marked) ClearHandMarks(h);
-  if (!m_pCandidatePool) m_pCandidatePool.reset(new (std::nothrow) CARD_INFO[MAX_CANDIDATES * MAX_CARDS]);
-  CARD_INFO* const pPool = m_pCandidatePool.get();
-  // Each answer is copied into the list as it is found. Answers come
-  // weakest first (by key, then by size) but for bombs of two decks, where
-  // more cards of a lower rank beat fewer of a higher one: the list is
-  // sorted only when an entry came out of order.
-  int nFound = 0;
-  uint32_t nLastOrder = 0;
-  bool bSorted = true;
-  auto add = [&](Mask m, int nKey) {
-    if (nFound >= MAX_CANDIDATES || !m || !pPool) return;
-    CARD_INFO* const pFirst = pPool + nFound * MAX_CARDS;
-    CARD_INFO* d = pFirst;
-    for (; m; m &= m - 1, ++d) {
-      *d = h.p[__builtin_ctzll(m)];
-      d->bHintMark = 1;
-    }
-    const int nCards = static_cast<int>(d - pFirst);
-    HINT_CANDIDATE& e = m_Candidates[nFound++];
-    e.nCount = nCards;
-    e.nKey = nKey;
-    e.pCards = pFirst;
-    // Keys here are below 4096 and sizes at most 33.
-    const uint32_t nOrder = (uint32_t(nKey) << 6) | uint32_t(nCards);
-    bSorted &= nOrder >= nLastOrder;
-    nLastOrder = nOrder;
-  };
+  CARD_INFO* const pPool = CandidatePool();
+  AnswerList list(h.p, pPool, m_Candidates);
   // Ranks above the play's, lowest first.
   const unsigned above = R >= kMaxRank ? 0u : R < 0 ? tab.present : tab.present & ~((2u << R) - 1);
-
-  switch (t) {
-    case PLAY_SINGLE:
-      for (unsigned b = above; b; b &= b - 1) {
-        const int x = LowBit(b);
-        add(Bit(tab.Start(x)), x);
-      }
-      break;
-    case PLAY_STRAIGHT: {
-      // No straight holds a two: c ranks end at x from three to ace.
-      if (h.n < c || c < 1 || c > RANK_TWO) break;
-      const unsigned ends = RunEnds(tab.RanksWith(1), c);
-      for (unsigned b = above & ends & ((1u << RANK_TWO) - 1); b; b &= b - 1) {
-        const int x = LowBit(b);
-        Mask m = 0;
-        for (int r = x - c + 1; r <= x; ++r) m |= Bit(tab.Start(r));
-        add(m, x);
-      }
-      break;
-    }
-    case PLAY_BOMB:
-    case PLAY_BOMB5:
-    case PLAY_BOMB6:
-    case PLAY_BOMB7:
-    case PLAY_BOMB8: {
-      const int nMin = 4 + (t - PLAY_BOMB);
-      for (unsigned b = tab.atLeast[4]; b; b &= b - 1) {
-        const int x = LowBit(b);
-        const int e = tab.count[x];
-        if (e < nMin || tab.Start(x) >= h.n - (nMin - 1)) continue;
-        const int end = tab.last[x] + 1;
-        if (t == PLAY_BOMB8) {
-          if (x > R) add(Span(end - 8, end), x);
-          continue;
-        }
-        const int nTo = e < 8 ? e : 8;
-        for (int m = x > R ? nMin : nMin + 1; m <= nTo; ++m) add(Span(end - m, end), x);
-      }
-      break;
-    }
-    default: {
-      const GroupSpec* sp = nullptr;
-      int nLimit = 0, n = 0;
-      switch (t) {
-        case PLAY_PAIR:
-          nLimit = h.n - 1;
-          n = c / 2;
-          sp = &kPairRun;
-          break;
-        case PLAY_TRIPLE:
-          nLimit = h.n - 2;
-          n = c / 3;
-          sp = &kTripleRun;
-          break;
-        case PLAY_TRIPLE_SINGLE:
-          nLimit = h.n - 2;
-          n = c / 4;
-          sp = &kTriplesSingles;
-          break;
-        case PLAY_TRIPLE_PAIR:
-          nLimit = h.n - 2;
-          n = c / 5;
-          sp = &kTriplesPairs;
-          break;
-        case PLAY_FOUR_SINGLE:
-          nLimit = h.n - 4;
-          n = c / 5;
-          sp = &kFoursSingle;
-          break;
-        case PLAY_FOUR_TWO_SINGLES:
-          nLimit = h.n - 5;
-          n = c / 6;
-          sp = &kFoursTwoSingles;
-          break;
-        case PLAY_FOUR_PAIR:
-          nLimit = h.n - 5;
-          n = c / 6;
-          sp = &kFoursPair;
-          break;
-        case PLAY_FOUR_TWO_PAIRS:
-          nLimit = h.n - 3;
-          n = c / 8;
-          sp = &kFoursTwoPairs;
-          break;
-        case PLAY_FOUR_PAIR_SINGLE:
-          nLimit = h.n - 6;
-          n = c / 7;
-          sp = &kFoursPairSingle;
-          break;
-        default:
-          return false;
-      }
-      if (n < 1 || n > kMaxRank + 1) break;
-      const int g = sp->g;
-      const bool bAttach = sp->nPairs || sp->nSingles;
-      // Ranks a run of n groups of g can end at (the ranks below hold groups
-      // too; twos make no run), above the play's.
-      const unsigned ends = above & (n == 1 ? tab.atLeast[g] : RunEnds(tab.RanksWith(g), n));
-      if (ends && sp->nPairs) tab.FindPairEnds();
-      for (unsigned b = ends; b; b &= b - 1) {
-        const int x = LowBit(b);
-        const int a = tab.Start(x);
-        // The top group must start below nLimit.
-        if (a > nLimit - 1) continue;
-        if (n == 1 && bAttach) {
-          // One group: the cards taken depend on where it starts.
-          int last = tab.last[x] + 1 - g;
-          if (last > nLimit - 1) last = nLimit - 1;
-          for (int s = a; s <= last; ++s) {
-            Mask m = Span(s, s + g);
-            if (tab.AttachTo(m, *sp, x, 1)) {
-              add(m, x);
-              break;
-            }
-          }
-          continue;
-        }
-        Mask m = Span(a, a + g);
-        for (int r = x - n + 1; r < x; ++r) {
-          const int ar = tab.Start(r);
-          m |= Span(ar, ar + g);
-        }
-        if (!bAttach || tab.AttachTo(m, *sp, x, n)) add(m, x);
-      }
-      break;
-    }
+  if (!pPool) {
+    // No room for copies: an empty list, as the search card by card gives.
+  } else if (t == PLAY_SINGLE) {
+    FindSingles(tab, above, list);
+  } else if (t == PLAY_STRAIGHT) {
+    FindStraights(tab, above, c, list);
+  } else if (t >= PLAY_BOMB) {
+    FindBombs(tab, t, R, list);
+  } else {
+    const GroupPlay* play = GroupPlayOf(t);
+    if (!play) return false;
+    FindGroupRuns(tab, *play, above, c, list);
   }
-
-  if (t < PLAY_BOMB) {
-    for (unsigned b = tab.atLeast[4] & ((1u << (kMaxRank - 1)) - 1); b; b &= b - 1) {
-      const int x = LowBit(b);
-      add(tab.OfRank(x), x + 100 * tab.count[x]);
-    }
-  }
-  const int nJokers = tab.count[kMaxRank - 1] + tab.count[kMaxRank];
-  if (m_nPlayerCount == 4 ? nJokers == 4 : nJokers == 2) add(tab.OfRanks(kMaxRank - 1, kMaxRank), 1000);
-
+  if (pPool) AddBombsAndRocket(tab, t, m_nPlayerCount == 4, list);
   if (tab.SplitRank()) return false;
-  if (!bSorted) {
-    // Stable: equal entries keep the order they were found in.
-    for (int i = 1; i < nFound; ++i) {
-      const HINT_CANDIDATE x = m_Candidates[i];
-      int j = i;
-      for (; j > 0 && (m_Candidates[j - 1].nKey > x.nKey ||
-                       (m_Candidates[j - 1].nKey == x.nKey && m_Candidates[j - 1].nCount > x.nCount));
-           --j)
-        m_Candidates[j] = m_Candidates[j - 1];
-      m_Candidates[j] = x;
-    }
-  }
-  m_nCandidates = nFound;
+  // Bombs of more than four cards may come before smaller ones of a
+  // higher rank.
+  if (t < PLAY_BOMB && (tab.atLeast[5] & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(m_Candidates, list.Count());
+  m_nCandidates = list.Count();
   return true;
 }
 
@@ -869,17 +840,7 @@ void CCardRules::SearchHints(int t, int R, int c) {
     ClearHandMarks(h);
     SearchCardByCard(h, t, R, c);
     ClearHandMarks(h);
-    // Weakest first: by key, then by size; equal entries keep their order.
-    for (int i = 1; i < m_nCandidates; ++i) {
-      HINT_CANDIDATE x = m_Candidates[i];
-      int j = i;
-      while (j > 0 && (m_Candidates[j - 1].nKey > x.nKey ||
-                       (m_Candidates[j - 1].nKey == x.nKey && m_Candidates[j - 1].nCount > x.nCount))) {
-        m_Candidates[j] = m_Candidates[j - 1];
-        --j;
-      }
-      m_Candidates[j] = x;
-    }
+    SortCandidates(m_Candidates, m_nCandidates);
   }
   m_nHintIndex = -1;
   m_bHintRecompute = 0;
