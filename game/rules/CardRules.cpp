@@ -88,6 +88,99 @@ bool PairsFrom(const CARD_INFO* p, int nFirst, int nPairs) {
   return true;
 }
 
+// A rank count in four bits of one number, by whether the suit says joker
+// and by rank: a card whose suit and rank disagree on that counts nothing.
+constexpr uint64_t Nibble(int r) { return uint64_t(1) << (4 * r); }
+const uint64_t kNibble[2][16] = {{Nibble(0), Nibble(1), Nibble(2), Nibble(3), Nibble(4), Nibble(5), Nibble(6),
+                                  Nibble(7), Nibble(8), Nibble(9), Nibble(10), Nibble(11), Nibble(12), 0, 0, 0},
+                                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Nibble(13), Nibble(14), 0}};
+
+// Counts of at most fifteen, four bits a rank in `nibbles`, spread to a
+// byte a rank.
+class CountBytes {
+ public:
+  explicit CountBytes(uint64_t nibbles) {
+#if defined(__SSE2__)
+    const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(nibbles));
+    const __m128i low = _mm_set1_epi8(0x0F);
+    m_bytes = _mm_unpacklo_epi8(_mm_and_si128(x, low), _mm_and_si128(_mm_srli_epi64(x, 4), low));
+#else
+    for (int r = 0; r < 16; ++r) m_bytes[r] = static_cast<int>((nibbles >> (4 * r)) & 15);
+#endif
+  }
+
+  int Total() const {
+#if defined(__SSE2__)
+    const __m128i sums = _mm_sad_epu8(m_bytes, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+#else
+    int t = 0;
+    for (int c : m_bytes) t += c;
+    return t;
+#endif
+  }
+
+  int Most() const {
+#if defined(__SSE2__)
+    __m128i m = _mm_max_epu8(m_bytes, _mm_srli_si128(m_bytes, 8));
+    m = _mm_max_epu8(m, _mm_srli_si128(m, 4));
+    m = _mm_max_epu8(m, _mm_srli_si128(m, 2));
+    m = _mm_max_epu8(m, _mm_srli_si128(m, 1));
+    return _mm_cvtsi128_si32(m) & 0xFF;
+#else
+    int most = 0;
+    for (int c : m_bytes) most = c > most ? c : most;
+    return most;
+#endif
+  }
+
+  // The ranks held exactly c times.
+  unsigned HeldTimes(int c) const {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m_bytes, _mm_set1_epi8(static_cast<char>(c)))));
+#else
+    unsigned m = 0;
+    for (int r = 0; r < 16; ++r) m |= unsigned(m_bytes[r] == c) << r;
+    return m;
+#endif
+  }
+
+  // The ranks held c times or more, and the sum over ranks of perCard for
+  // each card and w[g] for each g = 1..4 the count reaches (so that the
+  // compares serve both).
+  uint64_t AtLeastAndSum(int perCard, const int* w, unsigned* pSum) const {
+    uint64_t masks = 0;
+#if defined(__SSE2__)
+    __m128i sum = _mm_setzero_si128();
+    for (int k = 0; k < perCard; ++k) sum = _mm_add_epi8(sum, m_bytes);
+    for (int g = 1; g <= 4; ++g) {
+      const __m128i atLeast = _mm_cmpgt_epi8(m_bytes, _mm_set1_epi8(static_cast<char>(g - 1)));
+      masks |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(atLeast))) << (16 * (g - 1));
+      sum = _mm_add_epi8(sum, _mm_and_si128(atLeast, _mm_set1_epi8(static_cast<char>(w[g]))));
+    }
+    const __m128i sums = _mm_sad_epu8(sum, _mm_setzero_si128());
+    *pSum = static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
+#else
+    *pSum = 0;
+    for (int r = 0; r < 16; ++r) {
+      *pSum += perCard * m_bytes[r];
+      for (int g = 1; g <= 4; ++g) {
+        masks |= uint64_t(m_bytes[r] >= g) << (16 * (g - 1) + r);
+        *pSum += m_bytes[r] >= g ? w[g] : 0;
+      }
+    }
+#endif
+    return masks;
+  }
+
+ private:
+#if defined(__SSE2__)
+  __m128i m_bytes;
+#else
+  int m_bytes[16];
+#endif
+};
+
 }  // namespace
 
 CCardRules::CCardRules()
@@ -237,32 +330,29 @@ void CCardRules::SortedCopy(const CARD_INFO* pSrc, int n, CARD_INFO* pDst) {
 }
 
 bool CCardRules::SortedRanks(const CARD_INFO* pSrc, int n, CARD_INFO* pDst) {
-  int perRank[kRankSlots] = {0};
-  unsigned bad = 0, present = 0;
+  uint64_t nibbles = 0;
+  unsigned ranks = 0;
   for (int i = 0; i < n; ++i) {
-    const int r = pSrc[i].nRank;
-    if (static_cast<uint32_t>(r) >= static_cast<uint32_t>(kRankSlots)) return false;
-    bad |= unsigned(IsJoker(pSrc[i])) ^ unsigned(r >= kRankSlots - 2);
-    present |= 1u << r;
-    ++perRank[r];
+    const unsigned r = static_cast<unsigned>(pSrc[i].nRank);
+    ranks |= r;
+    nibbles += kNibble[IsJoker(pSrc[i])][r & 15];
   }
-  if (bad) return false;
+  if (ranks >> 4) return false;
+  // A card with a joker mark that disagrees with its rank went uncounted,
+  // and sixteen cards of a rank carried into the next count: the counts
+  // then fall short of the cards.
+  const CountBytes counts(nibbles);
+  if (counts.Total() != n) return false;
   // Ranks by count, then rank, both high first: the rank sequence mode 0
   // gives these cards.
-  int ranks[kRankSlots];
-  int nRanks = 0;
-  for (; present; present &= ~(1u << (31 - __builtin_clz(present)))) {
-    const int r = 31 - __builtin_clz(present);
-    int j = nRanks++;
-    for (; j > 0 && perRank[ranks[j - 1]] < perRank[r]; --j) ranks[j] = ranks[j - 1];
-    ranks[j] = r;
-  }
-  int at = 0;
-  for (int k = 0; k < nRanks; ++k) {
-    const int r = ranks[k];
-    for (int c = 0; c < perRank[r]; ++c, ++at) {
-      pDst[at].nRank = r;
-      pDst[at].nSuit = r >= kRankSlots - 2 ? SUIT_JOKER : 0;
+  CARD_INFO* d = pDst;
+  for (int c = counts.Most(); c > 0; --c) {
+    for (unsigned b = counts.HeldTimes(c); b; b &= ~(1u << (31 - __builtin_clz(b)))) {
+      const int r = 31 - __builtin_clz(b);
+      for (int k = 0; k < c; ++k, ++d) {
+        d->nRank = r;
+        d->nSuit = r >= kRankSlots - 2 ? SUIT_JOKER : 0;
+      }
     }
   }
   return true;
@@ -492,17 +582,6 @@ int CCardRules::ClassifySorted(const CARD_INFO* p, int n) const {
   if (IsQuadRunWithTwoPairs(p, n)) return PLAY_FOUR_TWO_PAIRS;
   if (IsQuadRunWithPairSingle(p, n)) return PLAY_FOUR_PAIR_SINGLE;
   return PLAY_INVALID;
-}
-
-int CCardRules::ClassifyPlay(const CARD_INFO* p, int n, int* pnTopRank) {
-  int top = 0;
-  int t = PLAY_INVALID;
-  if (p && n > 0 && n <= MAX_CARDS) {
-    t = n <= kFewCards ? ClassifyFew(p, n, &top) : -1;
-    if (t < 0) t = ClassifyBySorting(p, n, &top);
-  }
-  if (pnTopRank) *pnTopRank = top;
-  return t;
 }
 
 int CCardRules::ClassifyBySorting(const CARD_INFO* p, int n, int* pnTopRank) {
@@ -739,51 +818,21 @@ constexpr int ShapesIn(const ShapeTable& t) {
 }
 static_assert(ShapesIn(kShapes) == 66, "two shapes of counts share a key");
 
-// A rank count in four bits of one number, by whether the suit says joker
-// and by rank: a card whose suit and rank disagree on that counts nothing.
-constexpr uint64_t Nibble(int r) { return uint64_t(1) << (4 * r); }
-const uint64_t kNibble[2][16] = {{Nibble(0), Nibble(1), Nibble(2), Nibble(3), Nibble(4), Nibble(5), Nibble(6),
-                                  Nibble(7), Nibble(8), Nibble(9), Nibble(10), Nibble(11), Nibble(12), 0, 0, 0},
-                                 {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, Nibble(13), Nibble(14), 0}};
-
-// The ranks held g times or more (at[g], g = 1..4) and the shape key of a
-// play's counts (each at most eight, four bits a rank in `nibbles`).
+// The ranks held g times or more (g = 1..4) and the shape key of a play's
+// counts (each at most eight, four bits a rank in `nibbles`).
 struct FewCounts {
-  uint64_t masks;  // at[g] in bits 16(g - 1) .. 16g - 1, g = 1..4
+  uint64_t masks;  // those held g times or more in bits 16(g - 1) .. 16g - 1
   unsigned key;
 
-  explicit FewCounts(uint64_t nibbles) : masks(0), key(0) {
-#if defined(__SSE2__)
-    const __m128i x = _mm_cvtsi64_si128(static_cast<long long>(nibbles));
-    const __m128i low = _mm_set1_epi8(0x0F);
-    const __m128i counts = _mm_unpacklo_epi8(_mm_and_si128(x, low), _mm_and_si128(_mm_srli_epi64(x, 4), low));
-    __m128i keys = _mm_add_epi8(counts, counts);
-    static_assert(kKeyPerCard == 2, "the key counts each card twice");
-    for (int g = 1; g <= 4; ++g) {
-      const __m128i atLeast = _mm_cmpgt_epi8(counts, _mm_set1_epi8(static_cast<char>(g - 1)));
-      masks |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(atLeast))) << (16 * (g - 1));
-      keys = _mm_add_epi8(keys, _mm_and_si128(atLeast, _mm_set1_epi8(static_cast<char>(kKeyAtLeast[g]))));
-    }
-    const __m128i sums = _mm_sad_epu8(keys, _mm_setzero_si128());
-    key = static_cast<unsigned>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
-#else
-    for (int r = 0; r < 16; ++r) {
-      const int c = static_cast<int>((nibbles >> (4 * r)) & 15);
-      key += kKeyPerCard * c;
-      for (int g = 1; g <= 4; ++g) {
-        masks |= uint64_t(c >= g) << (16 * (g - 1) + r);
-        key += c >= g ? kKeyAtLeast[g] : 0;
-      }
-    }
-#endif
-  }
+  explicit FewCounts(uint64_t nibbles) { masks = CountBytes(nibbles).AtLeastAndSum(kKeyPerCard, kKeyAtLeast, &key); }
   // One shift: the mask is picked with no branch on g.
   unsigned AtLeast(int g) const { return static_cast<unsigned>(masks >> (16 * (g - 1))) & 0xFFFF; }
 };
 
 }  // namespace
 
-int CCardRules::ClassifyFew(const CARD_INFO* p, int n, int* pnTopRank) const {
+// Inline: its one caller keeps the rank it finds in a register.
+inline int CCardRules::ClassifyFew(const CARD_INFO* p, int n, int* pnTopRank) const {
   // The commonest play, and the one card alone decides it.
   if (n == 1) {
     const int r = p->nRank;
@@ -810,6 +859,17 @@ int CCardRules::ClassifyFew(const CARD_INFO* p, int n, int* pnTopRank) const {
   const unsigned m = counts.AtLeast(s.placeAt);
   const int nSet = m_nPlayerCount != 4 ? 0 : 1 + (m_nStraightSwitch != 0) + 2 * (m_nTripleSingleSwitch != 0);
   return s.type[nSet][OneRun(m) & unsigned((m & s.forbidden) == 0)];
+}
+
+int CCardRules::ClassifyPlay(const CARD_INFO* p, int n, int* pnTopRank) {
+  int top = 0;
+  int t = PLAY_INVALID;
+  if (p && n > 0 && n <= MAX_CARDS) {
+    t = n <= kFewCards ? ClassifyFew(p, n, &top) : -1;
+    if (t < 0) t = ClassifyBySorting(p, n, &top);
+  }
+  if (pnTopRank) *pnTopRank = top;
+  return t;
 }
 
 int CCardRules::CompareCards(CARD_INFO* p1, int n1, CARD_INFO* p2, int n2) {
