@@ -196,6 +196,13 @@ vesk_screen_shot() {
   /usr/bin/import -display "$DISPLAY" -window root "png:$1" 2>/dev/null || rm -f "$1"
 }
 
+# Saves the stack of every thread of every Windows process of the isolated prefix as FILE:
+# where a hung or failed test's programs stood. Bounded, as a debugger may fail to attach.
+vesk_backtraces() {
+  [ -n "${VESK_ISOLATED:-}" ] || return 0
+  timeout -k 5 30 "$WINE" winedbg --command "bt all" >"$1" 2>&1 </dev/null || true
+}
+
 # The Windows path of a Linux path: every prefix maps drive Z: to the root, so this is what
 # winepath -w answers, without starting a Windows program.
 vesk_winpath() {

@@ -88,6 +88,7 @@ e2e_save_results() {
   rm -rf "$dest"
   mkdir -p "$dest"
   vesk_screen_shot "$dest/screen.png"
+  vesk_backtraces "$dest/backtraces.txt"
   for f in "$E2E_OUT"/*.png "$E2E_OUT"/*.log "$E2E_OUT"/*.out "$E2E_OUT"/*.txt; do
     [ -f "$f" ] && cp -f "$f" "$dest/"
   done

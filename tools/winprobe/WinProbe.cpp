@@ -111,31 +111,39 @@ HWND WaitForWindow(const std::string& part, DWORD pid, DWORD timeoutMs) {
 bool ActOnModalWindow(const std::function<HWND()>& find, const std::function<void()>& call,
                       const std::function<void(HWND)>& act) {
   std::atomic<bool> returned{false};
-  bool found = false;
+  std::atomic<bool> gaveUp{false};
+  std::atomic<int> stage{0};  // 0 looking for the window, 1 acting on it, 2 acted
   std::thread person([&] {
-    const DWORD start = GetTickCount();
-    for (; !returned; Sleep(50)) {
+    for (; !returned && !gaveUp; Sleep(50)) {
       if (HWND w = find()) {
-        found = true;
+        stage = 1;
         act(w);
+        stage = 2;
         return;
       }
-      // A window that never comes must fail the test, not hang it: after a minute the
-      // person says what this process shows and closes its dialogs, so `call` returns.
-      if (GetTickCount() - start > 60000) {
-        std::fprintf(stderr, "winprobe: the awaited window did not come within 60 s; shown:\n");
-        for (const auto& w : TopLevelWindows(GetCurrentProcessId(), true)) {
-          std::fprintf(stderr, "  %p %s \"%s\"\n", (void*)w.hwnd, w.className.c_str(), w.text.c_str());
-          if (w.className == "#32770") PostMessageA(w.hwnd, WM_CLOSE, 0, 0);
-        }
-        return;
-      }
+    }
+  });
+  // A window that never comes, an action that never ends or a window that stays after it
+  // must fail the test, not hang it: after a minute the watcher says which, what this
+  // process shows, and closes its dialogs, so that `call` returns.
+  std::thread watcher([&] {
+    const DWORD start = GetTickCount();
+    while (!returned && GetTickCount() - start < 60000) Sleep(50);
+    if (returned) return;
+    gaveUp = true;
+    static const char* const kStages[] = {"did not come", "was found and the action on it has not ended",
+                                          "was acted on and the call has not returned"};
+    std::fprintf(stderr, "winprobe: after 60 s the awaited window %s; shown:\n", kStages[stage.load()]);
+    for (const auto& w : TopLevelWindows(GetCurrentProcessId(), true)) {
+      std::fprintf(stderr, "  %p %s \"%s\"\n", (void*)w.hwnd, w.className.c_str(), w.text.c_str());
+      if (w.className == "#32770") PostMessageA(w.hwnd, WM_CLOSE, 0, 0);
     }
   });
   call();
   returned = true;
   person.join();
-  return found;
+  watcher.join();
+  return stage == 2 && !gaveUp;
 }
 
 bool ActOnModalWindow(const std::string& part, const std::function<void()>& call,

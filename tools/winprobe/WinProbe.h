@@ -23,10 +23,11 @@ std::vector<WindowInfo> ChildWindows(HWND parent);
 // Waits for a visible top-level window whose title contains `part` (pid 0 = any process).
 HWND WaitForWindow(const std::string& part, DWORD pid, DWORD timeoutMs);
 // Runs `call`, which shows a modal window of this process whose title contains `part`, while
-// another thread waits for that window and hands it to `act`. The wait has no limit of its
-// own: it ends when the window shows or once `call` has returned without it, so a slow
-// machine never leaves the window open behind a helper that gave up (and `call` blocked in
-// it). Returns whether the window was found.
+// another thread waits for that window and hands it to `act`. The wait ends when the window
+// shows or once `call` has returned without it. A `call` that has not returned after a minute
+// is a fault: what stands (no window yet, `act` not ended, or the window still there after
+// it) and this process's windows go to stderr, and its dialogs are closed so that `call`
+// can return. Returns whether the window was acted on within that minute.
 bool ActOnModalWindow(const std::string& part, const std::function<void()>& call, const std::function<void(HWND)>& act);
 // The same, for a window that `find` returns once it is there (null until then).
 bool ActOnModalWindow(const std::function<HWND()>& find, const std::function<void()>& call,
