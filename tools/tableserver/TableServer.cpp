@@ -30,10 +30,15 @@ CTableConnection::CTableConnection(CTableServer& server, int fd, int number)
 CTableConnection::~CTableConnection() { CloseFd(m_fd); }
 
 bool CTableConnection::SendRaw(std::vector<uint8_t> frame) {
+  if (m_sendBroken) return false;
   m_server.AddLog(DescribeFrame("out", m_number, frame));
   uint32_t id = ReadU32(frame.data());
   m_send.Apply(frame.data(), frame.size());
   if (!SendAll(m_fd, frame.data(), frame.size(), 5000)) {
+    // Said in the log: a connection ended here reads its unread frames no more.
+    m_server.AddLog("send failed #" + std::to_string(m_number) + ": the connection ends here");
+    m_sendBroken = true;
+    m_readLeft = true;
     m_closing = true;
     return false;
   }
@@ -191,7 +196,11 @@ void CTableServer::OnFrame(CTableConnection& c, const std::vector<uint8_t>& fram
 
 // Reads what is there frame by frame; each frame may switch the transforms.
 void CTableServer::Drain(CTableConnection& c) {
-  for (int turn = 0; turn < 64 && !c.Closing(); ++turn) {
+  // A connection ended by a failed send is read to its end once more: a client that quit and
+  // closed while frames were on their way sent its last words before the send failed.
+  const bool lastRead = c.m_readLeft;
+  c.m_readLeft = false;
+  for (int turn = 0; turn < 64 && (lastRead || !c.Closing()); ++turn) {
     int err = 0;
     CFrameAssembler::Status st = c.m_as.ReadOnce(c.m_src, &err);
     if (st == CFrameAssembler::kIncomplete) continue;
@@ -209,6 +218,7 @@ void CTableServer::Drain(CTableConnection& c) {
     else
       AddLog("drop #" + std::to_string(c.Number()) + " bad stream (read error " + std::to_string(err) + ")");
     c.Close();
+    return;
   }
 }
 
@@ -250,6 +260,7 @@ void CTableServer::Serve() {
     if (m_onTick) m_onTick();
     for (size_t i = conns.size(); i-- > 0;) {
       if (!conns[i]->Closing()) continue;
+      if (conns[i]->m_readLeft) Drain(*conns[i]);
       if (m_onClose) m_onClose(*conns[i]);
       conns.erase(conns.begin() + long(i));
     }

@@ -43,6 +43,8 @@ class CTableConnection {
   int m_fd;
   int m_number;
   bool m_closing = false;
+  bool m_sendBroken = false;  // a send failed: nothing more is sent
+  bool m_readLeft = false;    // ...and what the client sent before is still to be read
   CSocketSource m_src;
   netcore::CFrameAssembler m_as;
   netcore::CWireTransform m_send;

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+
+#include <sys/socket.h>
 
 #include "TableServer.h"
 
@@ -151,6 +154,30 @@ TEST(TableServer, AcceptAndCloseHooks) {
 }
 
 // Scripted frames at moments of the game, and the client's answers in the log.
+// A client that says its last words and resets the connection while a frame is on its way to
+// it: the failed send ends the connection, and what the client sent before is still read.
+TEST(TableServer, FailedSendStillReadsWhatTheClientSent) {
+  CTableServer server(Script(""));
+  std::promise<void> reset;
+  std::shared_future<void> resetDone = reset.get_future().share();
+  std::atomic<bool> sent{true};
+  server.SetAcceptHook([&](CTableConnection& c) {
+    resetDone.wait_for(std::chrono::seconds(10));
+    sent = c.Send(0x600, Text("seat"));
+  });
+  ASSERT_TRUE(server.Start());
+  CLoopbackClient c;
+  ASSERT_TRUE(c.Connect(server.Port()));
+  ASSERT_TRUE(c.SendFrame(BuildFrame(0x202, nullptr, 0)));
+  linger hard{1, 0};  // the close is a reset
+  ASSERT_EQ(setsockopt(c.Fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard), 0);
+  c.Close();
+  reset.set_value();
+  EXPECT_TRUE(server.WaitForLog("send failed #1", 5000));
+  EXPECT_TRUE(server.WaitForLog("in #1 id=0x00000202", 5000)) << "the last words were lost";
+  EXPECT_FALSE(sent);
+}
+
 TEST(TableServer, ScriptedEventsAtMomentsOfTheGame) {
   CTableServer server(
       Script("reply 0x300 1 -\n"
