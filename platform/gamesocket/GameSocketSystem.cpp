@@ -282,6 +282,12 @@ void CGameSocket::CloseHandleNow() {
   if (s == INVALID_SOCKET) return;
   u_long blocking = 0;
   ::ioctlsocket(s, FIONBIO, &blocking);
+  // Frames that came and were never read would make the close a reset, which a server may
+  // act on before it reads the quit just sent: they are read and dropped first.
+  char unread[4096];
+  u_long waiting = 0;
+  for (int i = 0; i < 64 && ::ioctlsocket(s, FIONREAD, &waiting) == 0 && waiting > 0; ++i)
+    if (::recv(s, unread, sizeof unread, 0) <= 0) break;
   ::closesocket(s);  // the linger option lets the queued bytes go out
 }
 

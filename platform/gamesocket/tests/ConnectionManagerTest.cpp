@@ -177,13 +177,6 @@ int32_t SendProbe(HWND w, uint32_t value, connmgr::SpeedProbePath path) {
   return rec.result;
 }
 
-std::string ReadPeerLog(const std::string& unixPath) {
-  std::string p = "Z:" + unixPath;
-  for (char& ch : p)
-    if (ch == '/') ch = '\\';
-  return ReadFile(p);
-}
-
 std::string Hex32(uint32_t v) {  // as the table server logs a little-endian word
   char buf[16];
   snprintf(buf, sizeof buf, "%02x%02x%02x%02x", v & 255, (v >> 8) & 255, (v >> 16) & 255, v >> 24);
@@ -255,7 +248,7 @@ TEST_F(ConnectionManagerTest, SpeedTestWindowProbesBothPaths) {
   };
   // Both paths' last probes have reached the peer (the two paths may log in either order).
   for (int i = 0; i < 200; ++i) {
-    seen = ReadPeerLog(g_peerArgs["speedlog"]);
+    seen = PeerLog("speedlog");
     if (count("id=0x00000110 " + Hex32(0xE1E1E102u)) >= 2) break;
     ::Sleep(50);
   }
@@ -295,7 +288,7 @@ TEST_F(ConnectionManagerTest, SpeedProbeThroughTheProxySendsTheP80Header) {
   ::DeleteFileA(ini.c_str());
   std::string seen;
   for (int i = 0; i < 100; ++i) {
-    seen = ReadPeerLog(g_peerArgs["speedlog"]);
+    seen = PeerLog("speedlog");
     if (Has(seen, "id=0x00000110 " + Hex32(0xC3C3C3C3u))) break;
     ::Sleep(50);
   }

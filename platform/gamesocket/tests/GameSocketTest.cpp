@@ -215,6 +215,36 @@ TEST_F(GameSocketTest, QuitDuringWaitIsPostedAgain) {
   EXPECT_EQ(msg.wParam, WPARAM(7));
 }
 
+// Frames that arrived and were never read do not turn the quit's close into a reset: the
+// server reads the quit and then the end of the stream.
+TEST_F(GameSocketTest, QuitWithUnreadFramesEndsTheStreamCleanly) {
+  NEED_PEERS();
+  TestSocket s;
+  ASSERT_TRUE(s.Connect("127.0.0.1", PeerPort("unread"), TRUE));
+  // The three frames went out (logged before each send), and the first of them has arrived.
+  auto outs = [](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = text.find("out #1 "); at != std::string::npos; at = text.find("out #1 ", at + 1)) ++n;
+    return n;
+  };
+  std::string log;
+  for (DWORD start = ::GetTickCount(); outs(log) < 3 && ::GetTickCount() - start < 10000; ::Sleep(20))
+    log = PeerLog("unreadlog");
+  u_long waiting = 0;
+  for (DWORD start = ::GetTickCount(); waiting == 0 && ::GetTickCount() - start < 10000; ::Sleep(20))
+    ::ioctlsocket(s.m_hSocket, FIONREAD, &waiting);
+  ASSERT_GT(waiting, 0u) << "the greeting did not arrive: " << log;
+  s.QuitAndClose();
+  EXPECT_FALSE(s.IsConnected());
+  for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 10000; ::Sleep(20)) {
+    log = PeerLog("unreadlog");
+    if (log.find("closed #1") != std::string::npos || log.find("drop #1") != std::string::npos) break;
+  }
+  EXPECT_NE(log.find("in #1 id=0x00000202 len=0"), std::string::npos) << log;
+  EXPECT_NE(log.find("closed #1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("drop #1"), std::string::npos) << log;
+}
+
 TEST_F(GameSocketTest, TransformsSwitchExactlyBetweenFrames) {
   NEED_PEERS();
   TestSocket s;

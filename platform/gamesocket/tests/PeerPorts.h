@@ -19,6 +19,8 @@ inline int PeerPort(const char* name) {
     if (!PeerPort("table")) GTEST_FAIL() << "the native peers did not start"; \
   } while (0)
 
+// The text of the log a peer writes (NAME: the --NAME=path argument), read through drive Z:.
+std::string PeerLog(const char* name);
 // A loopback port with nothing listening on it.
 int DeadPort();
 // The child process of the handler-exception test.

@@ -132,16 +132,6 @@ TEST_F(SystemMessagesTest, RefusedLoginsShowTheirBoxAndClose) {
   }
 }
 
-std::string ReadUnixFile(const std::string& unixPath) {
-  std::string p = "Z:" + unixPath;
-  for (char& ch : p)
-    if (ch == '/') ch = '\\';
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST_F(SystemMessagesTest, ServerNoticesAreHandledInOrder) {
   NEED_PEERS();
   SysSocket s;
@@ -185,7 +175,7 @@ TEST_F(SystemMessagesTest, ServerNoticesAreHandledInOrder) {
   // The server got both answers: the local port (8 bytes) and the dialog's (echo, button, "abc\0").
   std::string log;
   for (int i = 0; i < 40; ++i) {
-    log = ReadUnixFile(g_peerArgs["sysmsglog"]);
+    log = PeerLog("sysmsglog");
     if (log.find("id=0x80000230") != std::string::npos) break;
     ::Sleep(50);
   }

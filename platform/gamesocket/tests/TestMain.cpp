@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "GTestSkip.h"
 #include "GameSocket.h"
@@ -9,6 +11,16 @@
 
 std::map<std::string, int> g_peerPorts;
 std::map<std::string, std::string> g_peerArgs;
+
+std::string PeerLog(const char* name) {
+  std::string p = "Z:" + g_peerArgs[name];
+  for (char& ch : p)
+    if (ch == '/') ch = '\\';
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 int DeadPort() {
   SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

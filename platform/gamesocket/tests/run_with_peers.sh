@@ -66,6 +66,9 @@ printf 'greet 352 0 0102030405\n' >"$work/badwire.txt"
 # A quit notice followed at once by the server's close.
 printf 'greet 0x80000202 0 626f6200\nreply 740 1 - close\n' >"$work/quit.txt"
 
+# Frames the client never reads before it quits.
+printf 'greet 0x204 0 text:one\ngreet 0x204 0 text:two\ngreet 0x204 0 text:three\n' >"$work/unread.txt"
+
 ok=1
 start table "$tools/tableserver/tableserver" --seconds 240 --script "$work/table.txt" || ok=0
 if [ $ok = 1 ]; then
@@ -86,6 +89,7 @@ if [ $ok = 1 ]; then
   start trust "$tools/tableserver/tableserver" --seconds 240 --script "$work/trust.txt" || ok=0
   start sysmsg "$tools/tableserver/tableserver" --seconds 240 --script "$work/sysmsg.txt" --log "$work/sysmsg.log" || ok=0
   start relay302 "$tools/relay/relay" --redirects 4 || ok=0
+  start unread "$tools/tableserver/tableserver" --seconds 240 --script "$work/unread.txt" --log "$work/unread.log" || ok=0
   start speed "$tools/tableserver/tableserver" --seconds 240 --game --script "$work/speed.txt" --log "$work/speed.log" || ok=0
 fi
 args=()
@@ -95,6 +99,6 @@ if [ $ok = 1 ]; then
         --relay="$PORT_relay" --relay302="$PORT_relay302" --login="$PORT_login" --login4="$PORT_login4"
         --login2="$PORT_login2" --sysmsg="$PORT_sysmsg" --sysmsglog="$work/sysmsg.log"
         --badzip="$PORT_badzip" --badwire="$PORT_badwire" --quit="$PORT_quit" --trust="$PORT_trust"
-        --speed="$PORT_speed" --speedlog="$work/speed.log")
+        --speed="$PORT_speed" --speedlog="$work/speed.log" --unread="$PORT_unread" --unreadlog="$work/unread.log")
 fi
 "$winerun" "$exe" "${args[@]}" "$@"
