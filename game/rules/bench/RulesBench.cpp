@@ -188,23 +188,27 @@ void BM_HintRecompute(benchmark::State& state) {
 }
 BENCHMARK(BM_HintRecompute)->Arg(17)->Arg(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The search alone, the last play classified beforehand (type, top rank and
-// count, as the recompute derives them), over the same deals.
+// A last play classified beforehand: type, top rank and count, as the
+// recompute derives them.
+struct Classified {
+  int type, top, count;
+};
+
+Classified ClassifyLast(CCardTable& rules, const CARD_INFO* pCards, int n) {
+  std::vector<CARD_INFO> tmp(pCards, pCards + n);
+  const int type = rules.ClassifyCards(tmp.data(), n);  // sorts tmp in mode 0
+  return {type, n > 0 ? tmp[0].nRank : 0, n};
+}
+
+// The search alone, the last play classified beforehand, over the same deals.
 void BM_HintSearch(benchmark::State& state) {
   const int handSize = static_cast<int>(state.range(0));
   std::vector<Scenario> sc = MakeScenarios(handSize, 256, 3 + handSize);
-  struct Classified {
-    int type, top, count;
-  };
   std::vector<Classified> pre;
   CCardTable rules;
   rules.SetRuleOptions(3, 0, 0);
-  for (const Scenario& s : sc) {
-    std::vector<CARD_INFO> tmp = s.last.cards;
-    const int n = static_cast<int>(tmp.size());
-    const int type = rules.ClassifyCards(tmp.data(), n);  // sorts tmp in mode 0
-    pre.push_back({type, n > 0 ? tmp[0].nRank : 0, n});
-  }
+  for (const Scenario& s : sc)
+    pre.push_back(ClassifyLast(rules, s.last.cards.data(), static_cast<int>(s.last.cards.size())));
   BenchTable table;
   table.SetRuleOptions(3, 0, 0);
   const size_t mask = sc.size() - 1;
@@ -312,6 +316,32 @@ void ShapeArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK_TEMPLATE(BM_HintShape, CCardRules)->Apply(ShapeArgs);
 BENCHMARK_TEMPLATE(BM_HintShape, HintReference)->Apply(ShapeArgs);
 
+// The engine's search alone per shape over the same deals, the last play
+// classified beforehand. The first answer is handed out when there is one:
+// after a play nothing answers (the rocket) the list is left stale and
+// FindHint would recompute.
+void BM_HintShapeSearch(benchmark::State& state) {
+  const int shape = static_cast<int>(state.range(0));
+  std::vector<ShapeDeal> deals = ShapeDeals(shape, static_cast<int>(state.range(1)));
+  std::vector<Classified> pre;
+  CCardTable rules;
+  rules.SetRuleOptions(3, 0, 0);
+  for (const ShapeDeal& d : deals) pre.push_back(ClassifyLast(rules, d.last, d.lastCount));
+  DealTable<CCardRules> table;
+  table.SetRuleOptions(3, 0, 0);
+  const size_t mask = deals.size() - 1;
+  size_t i = 0;
+  for (auto _ : state) {
+    const size_t k = i++ & mask;
+    table.cur = &deals[k];
+    table.SearchHints(pre[k].type, pre[k].top, pre[k].count);
+    const CARD_INFO* p = nullptr;
+    if (table.GetCandidateCount() > 0) benchmark::DoNotOptimize(table.FindHint(&p));
+  }
+  state.SetLabel(playshapes::ShapeName(shape));
+}
+BENCHMARK(BM_HintShapeSearch)->Apply(ShapeArgs);
+
 // Keeps every run's time per iteration (the median when repeated) by name.
 class Collector : public benchmark::ConsoleReporter {
  public:
@@ -372,6 +402,22 @@ void PrintShapeSummary(const Collector& c) {
     std::printf("%d cards: median %.0f ns, worst shape %.0f ns\n", size, Median(bySize[size]),
                 *std::max_element(bySize[size].begin(), bySize[size].end()));
   std::printf("largest growth from 17 to 33 cards: %.2fx\n", worstGrowth);
+  auto search = [&](int shape, int size) {
+    auto it = c.ns.find("BM_HintShapeSearch/" + std::to_string(shape) + "/" + std::to_string(size));
+    return it == c.ns.end() ? -1.0 : it->second;
+  };
+  if (search(0, 17) < 0) return;
+  std::printf("\nsearch alone per shape (ns), the last play classified beforehand: search / whole recompute\n");
+  std::printf("%-18s %22s %22s %22s\n", "shape", "17 cards", "20 cards", "33 cards");
+  for (int shape = 0; shape < playshapes::kShapeCount; ++shape) {
+    if (search(shape, 17) < 0) continue;
+    std::printf("%-18s", playshapes::ShapeName(shape));
+    for (int size : {17, 20, 33}) {
+      const double a = search(shape, size), b = get("CCardRules", shape, size);
+      std::printf(" %6.0f / %6.0f = %4.2f", a, b, b > 0 ? a / b : 0);
+    }
+    std::printf("\n");
+  }
 }
 
 }  // namespace
