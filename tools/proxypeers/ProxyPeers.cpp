@@ -91,6 +91,11 @@ std::vector<std::string> CProxyPeer::Log() const {
   return m_log;
 }
 
+std::vector<std::string> CProxyPeer::LogFrom(size_t first) const {
+  std::lock_guard<std::mutex> g(m_logLock);
+  return std::vector<std::string>(m_log.begin() + long(std::min(first, m_log.size())), m_log.end());
+}
+
 bool CProxyPeer::WaitForLog(const std::string& text, int timeoutMs) const {
   for (int waited = 0; waited <= timeoutMs; waited += 10) {
     for (const std::string& l : Log())

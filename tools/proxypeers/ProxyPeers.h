@@ -42,6 +42,8 @@ class CProxyPeer {
   uint16_t Port() const { return m_port; }
   bool Running() const { return m_running; }
   std::vector<std::string> Log() const;
+  // The lines from number `first` on (a writer that keeps up copies only what is new).
+  std::vector<std::string> LogFrom(size_t first) const;
   bool WaitForLog(const std::string& text, int timeoutMs) const;
 
  protected:

@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
   for (bool last = false; !last;) {
     last = !peer->Running();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    auto lines = peer->Log();
-    for (; shown < lines.size(); ++shown) std::cout << lines[shown] << std::endl;
+    for (const std::string& line : peer->LogFrom(shown)) {
+      std::cout << line << std::endl;
+      ++shown;
+    }
   }
   peer->Stop();
   return 0;

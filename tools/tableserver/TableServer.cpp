@@ -104,6 +104,11 @@ std::vector<std::string> CTableServer::Log() const {
   return m_log;
 }
 
+std::vector<std::string> CTableServer::LogFrom(size_t first) const {
+  std::lock_guard<std::mutex> g(m_logLock);
+  return std::vector<std::string>(m_log.begin() + long(std::min(first, m_log.size())), m_log.end());
+}
+
 bool CTableServer::WaitForLog(const std::string& text, int timeoutMs) const {
   for (int waited = 0; waited <= timeoutMs; waited += 10) {
     for (const std::string& l : Log())

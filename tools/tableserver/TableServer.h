@@ -129,6 +129,8 @@ class CTableServer {
   // Called on the serving thread at least every 50 ms (for game logic that waits).
   void SetTickHook(std::function<void()> h) { m_onTick = std::move(h); }
   std::vector<std::string> Log() const;
+  // The lines from number `first` on (a writer that keeps up copies only what is new).
+  std::vector<std::string> LogFrom(size_t first) const;
   // Waits (bounded) until the log holds a line containing `text`.
   bool WaitForLog(const std::string& text, int timeoutMs) const;
   void AddLog(const std::string& line);

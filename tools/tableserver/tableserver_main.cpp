@@ -130,13 +130,17 @@ int main(int argc, char** argv) {
   if (!logPath.empty()) logFile.open(logPath);
   std::ostream& log = logPath.empty() ? std::cout : logFile;
   size_t shown = 0;
+  auto writeNew = [&] {
+    for (const std::string& line : server.LogFrom(shown)) {
+      log << line << std::endl;
+      ++shown;
+    }
+  };
   while (server.Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    auto lines = server.Log();
-    for (; shown < lines.size(); ++shown) log << lines[shown] << std::endl;
+    writeNew();
   }
-  auto lines = server.Log();
-  for (; shown < lines.size(); ++shown) log << lines[shown] << std::endl;
+  writeNew();
   server.Stop();
   return 0;
 }
