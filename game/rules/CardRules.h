@@ -183,6 +183,8 @@ class CCardRules {
   void SearchCardByCard(Hand h, int nType, int nTopRank, int nLastCount);
   // The search over the hand's rank table; false leaves everything untouched.
   bool SearchRankTable(Hand h, int nType, int nTopRank, int nLastCount);
+  // Bombs answering a bomb straight from the hand, as SearchRankTable.
+  bool SearchBombRuns(Hand h, int nType, int nTopRank);
   void SearchGroups(Hand h, int nType, int nTopRank, int nLastCount);
   void SearchBombs(Hand h, int nLimit, int nMin, int nTopRank);
   void AddBombsAndJokers(Hand h, int nType);

@@ -370,6 +370,13 @@ inline int CountBits(Mask m) {
   return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 
+// Exactly k bits set, for a small k: cheaper than counting them.
+inline bool HasBits(Mask m, int k) {
+  for (; k > 0; --k, m &= m - 1)
+    if (!m) return false;
+  return !m;
+}
+
 // Bit x: the ranks x - len + 1 .. x are all in `have` (0 < len < 32).
 inline unsigned RunEnds(unsigned have, int len) {
   unsigned ends = have;
@@ -722,6 +729,103 @@ void AddBombsAndRocket(const RankTable& tab, int t, bool bFour, AnswerList& list
 
 }  // namespace
 
+// A bomb needs no table: in a hand whose ranks each sit in one run, the
+// ranks with nMin cards or more are the runs of nMin equal ranks, found from
+// where each card has the rank of the card before it, and the rocket is the
+// jokers. Reads the ranks, suits and marks only; false (nothing done) for a
+// hand the rank table would not take.
+bool CCardRules::SearchBombRuns(Hand h, int t, int R) {
+  const CARD_INFO* const p = h.p;
+  const int n = h.n;
+  Mask same = 0, jokers = 0;
+  unsigned ranks = 0, present = 0;
+  int32_t mark = 0, odd = 0;
+  int i = 0;
+#if defined(__SSE2__)
+  {
+    __m128i rankBits = _mm_setzero_si128(), rankSet = _mm_setzero_si128(), mismatch = _mm_setzero_si128();
+    __m128i ranksBefore = _mm_set1_epi32(-1);
+    const __m128i lastPlain = _mm_set1_epi32(SUIT_JOKER - 1);
+    const __m128i lastNonJoker = _mm_set1_epi32(kMaxRank - 2);
+    const __m128i bias = _mm_set1_epi32(127);
+    for (const CARD_INFO* q = p; i + 4 <= n; i += 4, q += 4) {
+      const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2));
+      const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3));
+      const __m128i h01 = _mm_unpackhi_epi32(c0, c1);  // suit, suit, rank, rank
+      const __m128i h23 = _mm_unpackhi_epi32(c2, c3);
+      const __m128i suits = _mm_unpacklo_epi64(h01, h23);
+      const __m128i rk = _mm_unpackhi_epi64(h01, h23);
+      const __m128i joker = _mm_cmpgt_epi32(rk, lastNonJoker);
+      mismatch = _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(suits, lastPlain), joker));
+      rankBits = _mm_or_si128(rankBits, rk);
+      // 1 << rank as the float 2^rank: no shift by lane in SSE2. Ranks out
+      // of 0..15 give garbage that rankBits turns away.
+      rankSet = _mm_or_si128(rankSet, _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(rk, bias), 23))));
+      const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), _mm_srli_si128(ranksBefore, 12));
+      same |= Mask(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev)))) << i;
+      jokers |= Mask(_mm_movemask_ps(_mm_castsi128_ps(joker))) << i;
+      ranksBefore = rk;
+      mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
+    }
+    rankBits = _mm_or_si128(rankBits, _mm_shuffle_epi32(rankBits, 0x4E));
+    rankSet = _mm_or_si128(rankSet, _mm_shuffle_epi32(rankSet, 0x4E));
+    ranks = unsigned(_mm_cvtsi128_si32(_mm_or_si128(rankBits, _mm_shuffle_epi32(rankBits, 0xB1))));
+    present = unsigned(_mm_cvtsi128_si32(_mm_or_si128(rankSet, _mm_shuffle_epi32(rankSet, 0xB1))));
+    odd = _mm_movemask_epi8(mismatch);
+  }
+#endif
+  for (; i < n; ++i) {
+    const CARD_INFO& c = p[i];
+    const unsigned r = static_cast<unsigned>(c.nRank);
+    ranks |= r;
+    present |= 1u << (r & 31);
+    odd |= (c.nSuit >= SUIT_JOKER) != (r > unsigned(kMaxRank - 2) && r <= unsigned(kMaxRank));
+    same |= Mask(i > 0 && c.nRank == p[i - 1].nRank) << i;
+    jokers |= Mask(r > unsigned(kMaxRank - 2)) << i;
+    mark |= c.bHintMark;
+  }
+  // Ranks 0..14 only, suits that agree, one run per rank (as many runs as
+  // ranks held).
+  if ((ranks >> 4) || (present >> (kMaxRank + 1)) || odd || CountBits(same | (Mask(present) << 40)) != n) return false;
+  if (mark) ClearHandMarks(h);
+  CARD_INFO* const pPool = CandidatePool();
+  AnswerList list(h.p, pPool, m_Candidates);
+  if (pPool) {
+    const int nMin = 4 + (t - PLAY_BOMB);
+    // Bit i: cards i - 1 .. i + nMin - 2 share a rank; a run's lowest bit
+    // sits just after its first card.
+    Mask w = same;
+    for (int k = 1; k < nMin - 1; ++k) w &= same >> k;
+    int8_t start[16], size[16];
+    unsigned bombs = 0;
+    while (w) {
+      const int b = __builtin_ctzll(w);
+      const int end = b + __builtin_ctzll(~(same >> b));
+      const int x = p[b - 1].nRank;
+      bombs |= 1u << x;
+      start[x] = static_cast<int8_t>(b - 1);
+      size[x] = static_cast<int8_t>(end - b + 1);
+      w &= ~((Bit(end - 1) << 1) - 1);
+    }
+    // By rank, as the table gives them.
+    for (; bombs; bombs &= bombs - 1) {
+      const int x = LowBit(bombs);
+      const int e = size[x], end = start[x] + e;
+      if (t == PLAY_BOMB8) {
+        if (x > R) list.AddRun(end - 8, 8, x);
+        continue;
+      }
+      const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
+      for (int m = x > R ? nMin : nMin + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
+    }
+    if (HasBits(jokers, m_nPlayerCount == 4 ? 4 : 2)) list.Add(jokers, 1000);
+  }
+  m_nCandidates = list.Count();
+  return true;
+}
+
 bool CCardRules::SearchRankTable(Hand h, int t, int R, int c) {
   RankTable tab;
   if (!tab.Read(h.p, h.n)) return false;
@@ -836,7 +940,7 @@ void CCardRules::SearchHints(int t, int R, int c) {
   }
   // The rank table leaves no card marked and its list sorted; the search
   // card by card marks as it goes and starts and ends with no marks.
-  if (!SearchRankTable(h, t, R, c)) {
+  if (!(t >= PLAY_BOMB && SearchBombRuns(h, t, R)) && !SearchRankTable(h, t, R, c)) {
     ClearHandMarks(h);
     SearchCardByCard(h, t, R, c);
     ClearHandMarks(h);
