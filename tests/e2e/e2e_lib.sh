@@ -92,6 +92,17 @@ e2e_save_results() {
   for f in "$E2E_OUT"/*.png "$E2E_OUT"/*.log "$E2E_OUT"/*.out "$E2E_OUT"/*.txt; do
     [ -f "$f" ] && cp -f "$f" "$dest/"
   done
+  # A test's parts keep their servers' and clients' logs in folders of their own.
+  local d
+  for d in "$E2E_OUT"/*/; do
+    d=${d%/}
+    case ${d##*/} in stage | beside) continue ;; esac
+    for f in "$d"/*.png "$d"/*.log "$d"/*.out "$d"/*.txt; do
+      [ -f "$f" ] || continue
+      mkdir -p "$dest/${d##*/}"
+      cp -f "$f" "$dest/${d##*/}/"
+    done
+  done
   if [ -n "${E2E_STAGE:-}" ]; then
     for f in "$E2E_STAGE"/program/*.txt "$E2E_STAGE"/program/*.log; do
       [ -f "$f" ] && cp -f "$f" "$dest/"

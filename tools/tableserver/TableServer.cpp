@@ -30,8 +30,9 @@ CTableConnection::CTableConnection(CTableServer& server, int fd, int number)
 CTableConnection::~CTableConnection() { CloseFd(m_fd); }
 
 bool CTableConnection::SendRaw(std::vector<uint8_t> frame) {
-  if (m_sendBroken) return false;
+  // Logged even once the connection is broken: the log shows what the game went on to send.
   m_server.AddLog(DescribeFrame("out", m_number, frame));
+  if (m_sendBroken) return false;
   uint32_t id = ReadU32(frame.data());
   m_send.Apply(frame.data(), frame.size());
   if (!SendAll(m_fd, frame.data(), frame.size(), 5000)) {
