@@ -378,6 +378,20 @@ inline bool HasBits(Mask m, int k) {
 }
 
 // Bit x: the ranks x - len + 1 .. x are all in `have` (0 < len < 32).
+#if defined(__SSE2__)
+// Four cards' suits and ranks (their third and fourth fields), one card a lane.
+inline void LoadSuitsRanks(const CARD_INFO* q, __m128i* suits, __m128i* ranks) {
+  const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+  const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2));
+  const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3));
+  const __m128i h01 = _mm_unpackhi_epi32(c0, c1);  // suit, suit, rank, rank
+  const __m128i h23 = _mm_unpackhi_epi32(c2, c3);
+  *suits = _mm_unpacklo_epi64(h01, h23);
+  *ranks = _mm_unpackhi_epi64(h01, h23);
+}
+#endif
+
 inline unsigned RunEnds(unsigned have, int len) {
   unsigned ends = have;
   for (int k = 1; k < len; ++k) ends &= have << k;
@@ -459,14 +473,8 @@ struct RankTable {
     const __m128i lastPlain = _mm_set1_epi32(CCardRules::SUIT_JOKER - 1);
     const __m128i lastNonJoker = _mm_set1_epi32(kMaxRank - 2);
     for (const CARD_INFO* q = p; i + 4 <= n; i += 4, q += 4) {
-      const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2));
-      const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3));
-      const __m128i h01 = _mm_unpackhi_epi32(c0, c1);  // suit, suit, rank, rank
-      const __m128i h23 = _mm_unpackhi_epi32(c2, c3);
-      const __m128i suits = _mm_unpacklo_epi64(h01, h23);
-      const __m128i rk = _mm_unpackhi_epi64(h01, h23);
+      __m128i suits, rk;
+      LoadSuitsRanks(q, &suits, &rk);
       rankBits = _mm_or_si128(rankBits, rk);
       // All ones where the suit says joker and the rank does not, or the
       // other way round.
@@ -749,14 +757,8 @@ bool CCardRules::SearchBombRuns(Hand h, int t, int R) {
     const __m128i lastNonJoker = _mm_set1_epi32(kMaxRank - 2);
     const __m128i bias = _mm_set1_epi32(127);
     for (const CARD_INFO* q = p; i + 4 <= n; i += 4, q += 4) {
-      const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-      const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-      const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 2));
-      const __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3));
-      const __m128i h01 = _mm_unpackhi_epi32(c0, c1);  // suit, suit, rank, rank
-      const __m128i h23 = _mm_unpackhi_epi32(c2, c3);
-      const __m128i suits = _mm_unpacklo_epi64(h01, h23);
-      const __m128i rk = _mm_unpackhi_epi64(h01, h23);
+      __m128i suits, rk;
+      LoadSuitsRanks(q, &suits, &rk);
       const __m128i joker = _mm_cmpgt_epi32(rk, lastNonJoker);
       mismatch = _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(suits, lastPlain), joker));
       rankBits = _mm_or_si128(rankBits, rk);

@@ -200,6 +200,24 @@ Classified ClassifyLast(CCardTable& rules, const CARD_INFO* pCards, int n) {
   return {type, n > 0 ? tmp[0].nRank : 0, n};
 }
 
+// The search alone over the items in turn, each one's last play classified
+// beforehand. The first answer is handed out when there is one: after a play
+// nothing answers (the rocket) the list is left stale and FindHint would
+// recompute.
+template <class Table, class Item>
+void TimeSearches(benchmark::State& state, Table& table, std::vector<Item>& items, const std::vector<Classified>& pre) {
+  table.SetRuleOptions(3, 0, 0);
+  const size_t mask = items.size() - 1;
+  size_t i = 0;
+  for (auto _ : state) {
+    const size_t k = i++ & mask;
+    table.cur = &items[k];
+    table.SearchHints(pre[k].type, pre[k].top, pre[k].count);
+    const CARD_INFO* p = nullptr;
+    if (table.GetCandidateCount() > 0) benchmark::DoNotOptimize(table.FindHint(&p));
+  }
+}
+
 // The search alone, the last play classified beforehand, over the same deals.
 void BM_HintSearch(benchmark::State& state) {
   const int handSize = static_cast<int>(state.range(0));
@@ -210,16 +228,7 @@ void BM_HintSearch(benchmark::State& state) {
   for (const Scenario& s : sc)
     pre.push_back(ClassifyLast(rules, s.last.cards.data(), static_cast<int>(s.last.cards.size())));
   BenchTable table;
-  table.SetRuleOptions(3, 0, 0);
-  const size_t mask = sc.size() - 1;
-  size_t i = 0;
-  for (auto _ : state) {
-    const size_t k = i++ & mask;
-    table.cur = &sc[k];
-    table.SearchHints(pre[k].type, pre[k].top, pre[k].count);
-    const CARD_INFO* p = nullptr;
-    benchmark::DoNotOptimize(table.FindHint(&p));
-  }
+  TimeSearches(state, table, sc, pre);
 }
 BENCHMARK(BM_HintSearch)->Arg(17)->Arg(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -317,9 +326,7 @@ BENCHMARK_TEMPLATE(BM_HintShape, CCardRules)->Apply(ShapeArgs);
 BENCHMARK_TEMPLATE(BM_HintShape, HintReference)->Apply(ShapeArgs);
 
 // The engine's search alone per shape over the same deals, the last play
-// classified beforehand. The first answer is handed out when there is one:
-// after a play nothing answers (the rocket) the list is left stale and
-// FindHint would recompute.
+// classified beforehand.
 void BM_HintShapeSearch(benchmark::State& state) {
   const int shape = static_cast<int>(state.range(0));
   std::vector<ShapeDeal> deals = ShapeDeals(shape, static_cast<int>(state.range(1)));
@@ -328,16 +335,7 @@ void BM_HintShapeSearch(benchmark::State& state) {
   rules.SetRuleOptions(3, 0, 0);
   for (const ShapeDeal& d : deals) pre.push_back(ClassifyLast(rules, d.last, d.lastCount));
   DealTable<CCardRules> table;
-  table.SetRuleOptions(3, 0, 0);
-  const size_t mask = deals.size() - 1;
-  size_t i = 0;
-  for (auto _ : state) {
-    const size_t k = i++ & mask;
-    table.cur = &deals[k];
-    table.SearchHints(pre[k].type, pre[k].top, pre[k].count);
-    const CARD_INFO* p = nullptr;
-    if (table.GetCandidateCount() > 0) benchmark::DoNotOptimize(table.FindHint(&p));
-  }
+  TimeSearches(state, table, deals, pre);
   state.SetLabel(playshapes::ShapeName(shape));
 }
 BENCHMARK(BM_HintShapeSearch)->Apply(ShapeArgs);
