@@ -36,7 +36,7 @@ bool CTableConnection::SendRaw(std::vector<uint8_t> frame) {
   uint32_t id = ReadU32(frame.data());
   m_send.Apply(frame.data(), frame.size());
   if (!SendAll(m_fd, frame.data(), frame.size(), 5000)) {
-    // Said in the log: a connection ended here reads its unread frames no more.
+    // Said in the log: the connection ends here, once what the client sent is read (Serve).
     m_server.AddLog("send failed #" + std::to_string(m_number) + ": the connection ends here");
     m_sendBroken = true;
     m_readLeft = true;

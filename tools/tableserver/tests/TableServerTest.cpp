@@ -153,7 +153,6 @@ TEST(TableServer, AcceptAndCloseHooks) {
   EXPECT_EQ(closed, 2) << "connections still open at the stop are reported too";
 }
 
-// Scripted frames at moments of the game, and the client's answers in the log.
 // A client that says its last words and resets the connection while a frame is on its way to
 // it: the failed send ends the connection, and what the client sent before is still read.
 TEST(TableServer, FailedSendStillReadsWhatTheClientSent) {
@@ -178,6 +177,7 @@ TEST(TableServer, FailedSendStillReadsWhatTheClientSent) {
   EXPECT_FALSE(sent);
 }
 
+// Scripted frames at moments of the game, and the client's answers in the log.
 TEST(TableServer, ScriptedEventsAtMomentsOfTheGame) {
   CTableServer server(
       Script("reply 0x300 1 -\n"
