@@ -398,9 +398,10 @@ inline unsigned RunEnds(unsigned have, int len) {
   return ends;
 }
 
-bool Answerable(int t) {
-  return (t >= PLAY_SINGLE && t <= PLAY_FOUR_PAIR_SINGLE) || (t >= PLAY_BOMB && t <= PLAY_BOMB8);
-}
+// The play types something can beat, a bit each.
+constexpr unsigned kAnswerable =
+    ((2u << PLAY_FOUR_PAIR_SINGLE) - (1u << PLAY_SINGLE)) | ((2u << PLAY_BOMB8) - (1u << PLAY_BOMB));
+bool Answerable(int t) { return unsigned(t) < 32 && ((kAnswerable >> t) & 1); }
 
 // Adding Nibble(r) counts a card of rank r in four bits of one number.
 constexpr uint64_t Nibble(int r) { return uint64_t(1) << (4 * r); }
@@ -737,93 +738,209 @@ void AddBombsAndRocket(const RankTable& tab, int t, bool bFour, AnswerList& list
 
 }  // namespace
 
-// A bomb needs no table: in a hand whose ranks each sit in one run, the
-// ranks with nMin cards or more are the runs of nMin equal ranks, found from
-// where each card has the rank of the card before it, and the rocket is the
-// jokers. Reads the ranks, suits and marks only; false (nothing done) for a
-// hand the rank table would not take.
-bool CCardRules::SearchBombRuns(Hand h, int t, int R) {
-  const CARD_INFO* const p = h.p;
-  const int n = h.n;
-  Mask same = 0, jokers = 0;
-  unsigned ranks = 0, present = 0;
-  int32_t mark = 0, odd = 0;
-  int i = 0;
+namespace {
+
+// What one read of the hand gives the searches over runs of equal ranks.
+struct RunScan {
+  Mask same = 0;     // bit i: card i has the rank of card i - 1
+  Mask jokers = 0;   // the cards of ranks 13 and 14
+  int32_t mark = 0;  // nonzero when some card carries a mark
+};
+
 #if defined(__SSE2__)
-  {
-    __m128i rankBits = _mm_setzero_si128(), rankSet = _mm_setzero_si128(), mismatch = _mm_setzero_si128();
-    __m128i ranksBefore = _mm_set1_epi32(-1);
-    const __m128i lastPlain = _mm_set1_epi32(SUIT_JOKER - 1);
-    const __m128i lastNonJoker = _mm_set1_epi32(kMaxRank - 2);
-    const __m128i bias = _mm_set1_epi32(127);
-    for (const CARD_INFO* q = p; i + 4 <= n; i += 4, q += 4) {
-      __m128i suits, rk;
-      LoadSuitsRanks(q, &suits, &rk);
-      const __m128i joker = _mm_cmpgt_epi32(rk, lastNonJoker);
-      mismatch = _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(suits, lastPlain), joker));
-      rankBits = _mm_or_si128(rankBits, rk);
-      // 1 << rank as the float 2^rank: no shift by lane in SSE2. Ranks out
-      // of 0..15 give garbage that rankBits turns away.
-      rankSet = _mm_or_si128(rankSet, _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(rk, bias), 23))));
-      const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), _mm_srli_si128(ranksBefore, 12));
-      same |= Mask(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev)))) << i;
-      jokers |= Mask(_mm_movemask_ps(_mm_castsi128_ps(joker))) << i;
-      ranksBefore = rk;
-      mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
-    }
-    rankBits = _mm_or_si128(rankBits, _mm_shuffle_epi32(rankBits, 0x4E));
-    rankSet = _mm_or_si128(rankSet, _mm_shuffle_epi32(rankSet, 0x4E));
-    ranks = unsigned(_mm_cvtsi128_si32(_mm_or_si128(rankBits, _mm_shuffle_epi32(rankBits, 0xB1))));
-    present = unsigned(_mm_cvtsi128_si32(_mm_or_si128(rankSet, _mm_shuffle_epi32(rankSet, 0xB1))));
-    odd = _mm_movemask_epi8(mismatch);
-  }
+// 1 << rank in each lane, as the float 2^rank: no shift by lane in SSE2.
+// Ranks out of 0..15 give garbage that the rank bits turn away.
+inline __m128i RankBit(__m128i rk) {
+  return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(rk, _mm_set1_epi32(127)), 23)));
+}
 #endif
+
+// Reads a hand of four cards or more: false for a hand the rank table would
+// not take (a rank outside 0..14, a joker mark that disagrees with the rank,
+// a rank in two runs). Sixteen cards a step while they last, their ranks
+// and suits packed into bytes (saturating, so a field out of range stays
+// out of range), then four cards a step; a step for the last three cards
+// reads the hand's last four and moves the new ones down, the lane past the
+// hand repeating its last card, which changes nothing but a bit past the
+// hand.
+bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  __m128i present = zero, ranks8 = zero, ranks32 = zero, mismatch = zero;
+  __m128i before8 = _mm_set1_epi8(-1), before32 = _mm_set1_epi32(-1);
+  Mask same = 0, jokers = 0;
+  int32_t mark = 0;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const CARD_INFO* q = p + i;
+    __m128i s0, r0, s1, r1, s2, r2, s3, r3;
+    LoadSuitsRanks(q, &s0, &r0);
+    LoadSuitsRanks(q + 4, &s1, &r1);
+    LoadSuitsRanks(q + 8, &s2, &r2);
+    LoadSuitsRanks(q + 12, &s3, &r3);
+    present = _mm_or_si128(
+        present, _mm_or_si128(_mm_or_si128(RankBit(r0), RankBit(r1)), _mm_or_si128(RankBit(r2), RankBit(r3))));
+    const __m128i rk = _mm_packs_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
+    const __m128i su = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+    ranks8 = _mm_or_si128(ranks8, rk);
+    const __m128i joker = _mm_cmpgt_epi8(rk, _mm_set1_epi8(kMaxRank - 2));
+    mismatch =
+        _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi8(su, _mm_set1_epi8(CCardRules::SUIT_JOKER - 1)), joker));
+    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 1), _mm_srli_si128(before8, 15));
+    same |= Mask(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(rk, prev)))) << i;
+    jokers |= Mask(unsigned(_mm_movemask_epi8(joker))) << i;
+    before8 = rk;
+    before32 = r3;
+    for (int k = 0; k < 16; ++k) mark |= q[k].bHintMark;
+  }
+  // Three cards left make a step of their own; one or two cost less one by
+  // one.
+  int32_t odd = 0;
+  unsigned ranks = 0, held = 0;
+  const int nSteps = (n & 3) == 3 ? n : n & ~3;
+  for (; i < nSteps; i += 4) {
+    const CARD_INFO* q = p + i;
+    __m128i su, rk;
+    if (i + 4 <= n) {
+      LoadSuitsRanks(q, &su, &rk);
+    } else {
+      // The last four cards, the new ones moved down.
+      q = p + n - 4;
+      LoadSuitsRanks(q, &su, &rk);
+      su = _mm_shuffle_epi32(su, 0xF9);
+      rk = _mm_shuffle_epi32(rk, 0xF9);
+    }
+    present = _mm_or_si128(present, RankBit(rk));
+    ranks32 = _mm_or_si128(ranks32, rk);
+    const __m128i joker = _mm_cmpgt_epi32(rk, _mm_set1_epi32(kMaxRank - 2));
+    mismatch =
+        _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(su, _mm_set1_epi32(CCardRules::SUIT_JOKER - 1)), joker));
+    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), _mm_srli_si128(before32, 12));
+    same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << i;
+    jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << i;
+    before32 = rk;
+    mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
+  }
   for (; i < n; ++i) {
     const CARD_INFO& c = p[i];
     const unsigned r = static_cast<unsigned>(c.nRank);
+    const bool bJoker = r - unsigned(kMaxRank - 1) < 2;
     ranks |= r;
-    present |= 1u << (r & 31);
-    odd |= (c.nSuit >= SUIT_JOKER) != (r > unsigned(kMaxRank - 2) && r <= unsigned(kMaxRank));
-    same |= Mask(i > 0 && c.nRank == p[i - 1].nRank) << i;
-    jokers |= Mask(r > unsigned(kMaxRank - 2)) << i;
+    held |= 1u << (r & 31);
+    odd |= (c.nSuit >= CCardRules::SUIT_JOKER) != bJoker;
+    same |= Mask(c.nRank == p[i - 1].nRank) << i;
+    jokers |= Mask(bJoker) << i;
     mark |= c.bHintMark;
   }
-  // Ranks 0..14 only, suits that agree, one run per rank (as many runs as
-  // ranks held).
-  if ((ranks >> 4) || (present >> (kMaxRank + 1)) || odd || CountBits(same | (Mask(present) << 40)) != n) return false;
-  if (mark) ClearHandMarks(h);
+  const Mask all = Span(0, n);
+  s.same = same & all;
+  s.jokers = jokers & all;
+  s.mark = mark;
+  // Rank bits above 0..15 in a byte or a lane, or a joker mark that disagrees.
+  const __m128i bad = _mm_or_si128(
+      mismatch, _mm_or_si128(_mm_and_si128(ranks8, _mm_set1_epi8(-16)), _mm_and_si128(ranks32, _mm_set1_epi32(-16))));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF || (ranks >> 4) || odd) return false;
+  present = _mm_or_si128(present, _mm_shuffle_epi32(present, 0x4E));
+  held |= unsigned(_mm_cvtsi128_si32(_mm_or_si128(present, _mm_shuffle_epi32(present, 0xB1))));
+  // Rank 15 held, or fewer runs than ranks.
+  return !(held >> (kMaxRank + 1)) && CountBits(s.same | (Mask(held) << 40)) == n;
+#else
+  unsigned ranks = 0, held = 0;
+  int32_t odd = 0;
+  for (int i = 0; i < n; ++i) {
+    const CARD_INFO& c = p[i];
+    const unsigned r = static_cast<unsigned>(c.nRank);
+    ranks |= r;
+    held |= 1u << (r & 31);
+    odd |= (c.nSuit >= CCardRules::SUIT_JOKER) != (r > unsigned(kMaxRank - 2) && r <= unsigned(kMaxRank));
+    s.same |= Mask(i > 0 && c.nRank == p[i - 1].nRank) << i;
+    s.jokers |= Mask(r > unsigned(kMaxRank - 2)) << i;
+    s.mark |= c.bHintMark;
+  }
+  return !(ranks >> 4) && !(held >> (kMaxRank + 1)) && !odd && CountBits(s.same | (Mask(held) << 40)) == n;
+#endif
+}
+
+}  // namespace
+
+// Pairs, triples, their runs and bombs need no table: in a hand whose ranks
+// each sit in one run, the ranks with g cards or more are the runs of g equal
+// ranks, found from where each card has the rank of the card before it, and
+// the rocket is the jokers. Reads the ranks, suits and marks only; false
+// (nothing done) for a hand the rank table would not take.
+bool CCardRules::SearchRuns(Hand h, int t, int R, int c) {
+  RunScan s;
+  if (h.n < 4 || !ScanRuns(h.p, h.n, s)) return false;
+  if (s.mark) ClearHandMarks(h);
   CARD_INFO* const pPool = CandidatePool();
   AnswerList list(h.p, pPool, m_Candidates);
+  unsigned big = 0;  // ranks with more than four cards
   if (pPool) {
-    const int nMin = 4 + (t - PLAY_BOMB);
-    // Bit i: cards i - 1 .. i + nMin - 2 share a rank; a run's lowest bit
-    // sits just after its first card.
-    Mask w = same;
-    for (int k = 1; k < nMin - 1; ++k) w &= same >> k;
+    const bool bBomb = t >= PLAY_BOMB;
+    // The fewest cards of a rank that matter: a group of the play, or a bomb.
+    const int g = bBomb ? 4 + (t - PLAY_BOMB) : t == PLAY_PAIR ? 2 : 3;
+    // Bit i: card i starts a run of g cards or more; the same with four
+    // cards or more (for a bomb, the same runs: read once).
+    const Mask w3 = ~s.same & (s.same >> 1) & (s.same >> 2);
+    Mask w4 = w3 & (s.same >> 3);
+    for (int k = 4; k < g; ++k) w4 &= s.same >> k;
+    Mask w = bBomb ? 0 : g == 2 ? ~s.same & (s.same >> 1) : w3;
     int8_t start[16], size[16];
-    unsigned bombs = 0;
-    while (w) {
+    unsigned have = 0, bombs = 0;
+    for (; w; w &= w - 1) {
       const int b = __builtin_ctzll(w);
-      const int end = b + __builtin_ctzll(~(same >> b));
-      const int x = p[b - 1].nRank;
+      const int x = h.p[b].nRank;
+      have |= 1u << x;
+      start[x] = static_cast<int8_t>(b);
+    }
+    for (; w4; w4 &= w4 - 1) {
+      const int b = __builtin_ctzll(w4);
+      const int x = h.p[b].nRank, e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
       bombs |= 1u << x;
-      start[x] = static_cast<int8_t>(b - 1);
-      size[x] = static_cast<int8_t>(end - b + 1);
-      w &= ~((Bit(end - 1) << 1) - 1);
+      big |= unsigned(e > 4) << x;
+      start[x] = static_cast<int8_t>(b);
+      size[x] = static_cast<int8_t>(e);
     }
     // By rank, as the table gives them.
-    for (; bombs; bombs &= bombs - 1) {
-      const int x = LowBit(bombs);
-      const int e = size[x], end = start[x] + e;
-      if (t == PLAY_BOMB8) {
-        if (x > R) list.AddRun(end - 8, 8, x);
-        continue;
+    if (bBomb) {
+      for (; bombs; bombs &= bombs - 1) {
+        const int x = LowBit(bombs);
+        const int e = size[x], end = start[x] + e;
+        if (t == PLAY_BOMB8) {
+          if (x > R) list.AddRun(end - 8, 8, x);
+          continue;
+        }
+        const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
+        for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
       }
-      const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
-      for (int m = x > R ? nMin : nMin + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
+    } else {
+      const int n = c / g;
+      if (n >= 1 && n <= kMaxRank + 1) {
+        const unsigned above = R >= kMaxRank ? 0u : R < 0 ? ~0u : ~((2u << R) - 1);
+        // Twos make no run.
+        const unsigned ends = above & (n == 1 ? have : RunEnds(have & ~(1u << RANK_TWO), n));
+        for (unsigned b = ends; b; b &= b - 1) {
+          const int x = LowBit(b);
+          if (n == 1) {
+            list.AddRun(start[x], g, x);
+            continue;
+          }
+          Mask m = 0;
+          for (int r = x - n + 1; r <= x; ++r) m |= Span(start[r], start[r] + g);
+          list.Add(m, x);
+        }
+      }
+      // Then each bomb whole, keyed by size and rank.
+      for (unsigned b = bombs & ((1u << (kMaxRank - 1)) - 1); b; b &= b - 1) {
+        const int x = LowBit(b);
+        list.AddRun(start[x], size[x], x + 100 * size[x]);
+      }
     }
-    if (HasBits(jokers, m_nPlayerCount == 4 ? 4 : 2)) list.Add(jokers, 1000);
+    if (HasBits(s.jokers, m_nPlayerCount == 4 ? 4 : 2)) list.Add(s.jokers, 1000);
   }
+  // Bombs of more than four cards may come before smaller ones of a higher
+  // rank.
+  if (t < PLAY_BOMB && (big & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(m_Candidates, list.Count());
   m_nCandidates = list.Count();
   return true;
 }
@@ -942,7 +1059,8 @@ void CCardRules::SearchHints(int t, int R, int c) {
   }
   // The rank table leaves no card marked and its list sorted; the search
   // card by card marks as it goes and starts and ends with no marks.
-  if (!(t >= PLAY_BOMB && SearchBombRuns(h, t, R)) && !SearchRankTable(h, t, R, c)) {
+  const bool bRuns = t == PLAY_PAIR || t == PLAY_TRIPLE || t >= PLAY_BOMB;
+  if (!(bRuns && SearchRuns(h, t, R, c)) && !SearchRankTable(h, t, R, c)) {
     ClearHandMarks(h);
     SearchCardByCard(h, t, R, c);
     ClearHandMarks(h);
