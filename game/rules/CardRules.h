@@ -183,9 +183,6 @@ class CCardRules {
   void SearchCardByCard(Hand h, int nType, int nTopRank, int nLastCount);
   // The search over the hand's rank table; false leaves everything untouched.
   bool SearchRankTable(Hand h, int nType, int nTopRank, int nLastCount);
-  // Pairs, triples, their runs and bombs straight from the hand's runs of
-  // equal ranks, as SearchRankTable.
-  bool SearchRuns(Hand h, int nType, int nTopRank, int nLastCount);
   void SearchGroups(Hand h, int nType, int nTopRank, int nLastCount);
   void SearchBombs(Hand h, int nLimit, int nMin, int nTopRank);
   void AddBombsAndJokers(Hand h, int nType);

@@ -793,57 +793,45 @@ bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
     before32 = r3;
     for (int k = 0; k < 16; ++k) mark |= q[k].bHintMark;
   }
-  // Three cards left make a step of their own; one or two cost less one by
-  // one.
-  int32_t odd = 0;
-  unsigned ranks = 0, held = 0;
-  const int nSteps = (n & 3) == 3 ? n : n & ~3;
-  for (; i < nSteps; i += 4) {
+  // Four cards a step; the cards left after them (a hand has four or more)
+  // are read with the ones before them as the hand's last four, and what
+  // the step gathers for the cards read twice is the same again.
+  for (int nLast = n - 4;;) {
+    const bool bOver = i > nLast;
+    if (bOver) {
+      if (i >= n) break;
+      before32 = _mm_cvtsi32_si128(p[nLast - 1].nRank);
+      i = nLast;
+    } else {
+      before32 = _mm_srli_si128(before32, 12);
+    }
     const CARD_INFO* q = p + i;
     __m128i su, rk;
-    if (i + 4 <= n) {
-      LoadSuitsRanks(q, &su, &rk);
-    } else {
-      // The last four cards, the new ones moved down.
-      q = p + n - 4;
-      LoadSuitsRanks(q, &su, &rk);
-      su = _mm_shuffle_epi32(su, 0xF9);
-      rk = _mm_shuffle_epi32(rk, 0xF9);
-    }
+    LoadSuitsRanks(q, &su, &rk);
     present = _mm_or_si128(present, RankBit(rk));
     ranks32 = _mm_or_si128(ranks32, rk);
     const __m128i joker = _mm_cmpgt_epi32(rk, _mm_set1_epi32(kMaxRank - 2));
     mismatch =
         _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(su, _mm_set1_epi32(CCardRules::SUIT_JOKER - 1)), joker));
-    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), _mm_srli_si128(before32, 12));
+    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), before32);
     same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << i;
     jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << i;
     before32 = rk;
     mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
+    if (bOver) break;
+    i += 4;
   }
-  for (; i < n; ++i) {
-    const CARD_INFO& c = p[i];
-    const unsigned r = static_cast<unsigned>(c.nRank);
-    const bool bJoker = r - unsigned(kMaxRank - 1) < 2;
-    ranks |= r;
-    held |= 1u << (r & 31);
-    odd |= (c.nSuit >= CCardRules::SUIT_JOKER) != bJoker;
-    same |= Mask(c.nRank == p[i - 1].nRank) << i;
-    jokers |= Mask(bJoker) << i;
-    mark |= c.bHintMark;
-  }
-  const Mask all = Span(0, n);
-  s.same = same & all;
-  s.jokers = jokers & all;
+  s.same = same;
+  s.jokers = jokers;
   s.mark = mark;
   // Rank bits above 0..15 in a byte or a lane, or a joker mark that disagrees.
   const __m128i bad = _mm_or_si128(
       mismatch, _mm_or_si128(_mm_and_si128(ranks8, _mm_set1_epi8(-16)), _mm_and_si128(ranks32, _mm_set1_epi32(-16))));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF || (ranks >> 4) || odd) return false;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF) return false;
   present = _mm_or_si128(present, _mm_shuffle_epi32(present, 0x4E));
-  held |= unsigned(_mm_cvtsi128_si32(_mm_or_si128(present, _mm_shuffle_epi32(present, 0xB1))));
+  const unsigned held = unsigned(_mm_cvtsi128_si32(_mm_or_si128(present, _mm_shuffle_epi32(present, 0xB1))));
   // Rank 15 held, or fewer runs than ranks.
-  return !(held >> (kMaxRank + 1)) && CountBits(s.same | (Mask(held) << 40)) == n;
+  return !(held >> (kMaxRank + 1)) && CountBits(same | (Mask(held) << 40)) == n;
 #else
   unsigned ranks = 0, held = 0;
   int32_t odd = 0;
@@ -861,19 +849,18 @@ bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
 #endif
 }
 
-}  // namespace
-
 // Pairs, triples, their runs and bombs need no table: in a hand whose ranks
 // each sit in one run, the ranks with g cards or more are the runs of g equal
 // ranks, found from where each card has the rank of the card before it, and
-// the rocket is the jokers. Reads the ranks, suits and marks only; false
-// (nothing done) for a hand the rank table would not take.
-bool CCardRules::SearchRuns(Hand h, int t, int R, int c) {
+// the rocket is the jokers. Reads the ranks, suits and marks only. Returns
+// the answers listed (none with no pool), or -1 (nothing done) for a hand
+// the rank table would not take. Called once, so it folds into its caller.
+int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour, CARD_INFO* pPool, HINT_CANDIDATE* pList) {
   RunScan s;
-  if (h.n < 4 || !ScanRuns(h.p, h.n, s)) return false;
-  if (s.mark) ClearHandMarks(h);
-  CARD_INFO* const pPool = CandidatePool();
-  AnswerList list(h.p, pPool, m_Candidates);
+  if (n < 4 || !ScanRuns(p, n, s)) return -1;
+  if (s.mark)
+    for (int i = 0; i < n; ++i) p[i].bHintMark = 0;
+  AnswerList list(p, pPool, pList);
   unsigned big = 0;  // ranks with more than four cards
   if (pPool) {
     const bool bBomb = t >= PLAY_BOMB;
@@ -889,13 +876,13 @@ bool CCardRules::SearchRuns(Hand h, int t, int R, int c) {
     unsigned have = 0, bombs = 0;
     for (; w; w &= w - 1) {
       const int b = __builtin_ctzll(w);
-      const int x = h.p[b].nRank;
+      const int x = p[b].nRank;
       have |= 1u << x;
       start[x] = static_cast<int8_t>(b);
     }
     for (; w4; w4 &= w4 - 1) {
       const int b = __builtin_ctzll(w4);
-      const int x = h.p[b].nRank, e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
+      const int x = p[b].nRank, e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
       bombs |= 1u << x;
       big |= unsigned(e > 4) << x;
       start[x] = static_cast<int8_t>(b);
@@ -918,7 +905,7 @@ bool CCardRules::SearchRuns(Hand h, int t, int R, int c) {
       if (n >= 1 && n <= kMaxRank + 1) {
         const unsigned above = R >= kMaxRank ? 0u : R < 0 ? ~0u : ~((2u << R) - 1);
         // Twos make no run.
-        const unsigned ends = above & (n == 1 ? have : RunEnds(have & ~(1u << RANK_TWO), n));
+        const unsigned ends = above & (n == 1 ? have : RunEnds(have & ~(1u << CCardRules::RANK_TWO), n));
         for (unsigned b = ends; b; b &= b - 1) {
           const int x = LowBit(b);
           if (n == 1) {
@@ -936,14 +923,15 @@ bool CCardRules::SearchRuns(Hand h, int t, int R, int c) {
         list.AddRun(start[x], size[x], x + 100 * size[x]);
       }
     }
-    if (HasBits(s.jokers, m_nPlayerCount == 4 ? 4 : 2)) list.Add(s.jokers, 1000);
+    if (HasBits(s.jokers, bFour ? 4 : 2)) list.Add(s.jokers, 1000);
   }
   // Bombs of more than four cards may come before smaller ones of a higher
   // rank.
-  if (t < PLAY_BOMB && (big & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(m_Candidates, list.Count());
-  m_nCandidates = list.Count();
-  return true;
+  if (t < PLAY_BOMB && (big & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(pList, list.Count());
+  return list.Count();
 }
+
+}  // namespace
 
 bool CCardRules::SearchRankTable(Hand h, int t, int R, int c) {
   RankTable tab;
@@ -1050,24 +1038,30 @@ void CCardRules::RecomputeHints() {
 
 void CCardRules::SearchHints(int t, int R, int c) {
   ResetCandidates();
-  Hand h = OwnHand();
+  const Hand h = OwnHand();
   if (!Answerable(t)) {
     // Nothing to beat (a lead) or nothing beats it: the list stays empty
     // and stale, so the next press looks again.
     ClearHandMarks(h);
     return;
   }
-  // The rank table leaves no card marked and its list sorted; the search
-  // card by card marks as it goes and starts and ends with no marks.
-  const bool bRuns = t == PLAY_PAIR || t == PLAY_TRIPLE || t >= PLAY_BOMB;
-  if (!(bRuns && SearchRuns(h, t, R, c)) && !SearchRankTable(h, t, R, c)) {
+  m_bHintRecompute = 0;
+  // The searches over runs and over the rank table leave no card marked and
+  // their lists sorted; the search card by card marks as it goes and starts
+  // and ends with no marks.
+  if (t == PLAY_PAIR || t == PLAY_TRIPLE || t >= PLAY_BOMB) {
+    const int nFound = SearchRuns(h.p, h.n, t, R, c, m_nPlayerCount == 4, CandidatePool(), m_Candidates);
+    if (nFound >= 0) {
+      m_nCandidates = nFound;
+      return;
+    }
+  }
+  if (!SearchRankTable(h, t, R, c)) {
     ClearHandMarks(h);
     SearchCardByCard(h, t, R, c);
     ClearHandMarks(h);
     SortCandidates(m_Candidates, m_nCandidates);
   }
-  m_nHintIndex = -1;
-  m_bHintRecompute = 0;
 }
 
 int CCardRules::FindHint(const CARD_INFO** ppCards) {
