@@ -178,6 +178,9 @@ class CCardRules {
   CARD_INFO* CandidatePool();
   void ResetCandidates();
   void RecomputeHints();
+  // What the search over runs leaves: a lead, then the search over the rank
+  // table, then the one card by card.
+  void SearchRest(Hand h, int nType, int nTopRank, int nLastCount);
   // The search over the cards one by one, for hands the rank table does not
   // describe (a rank split in two places, records not made from codes).
   void SearchCardByCard(Hand h, int nType, int nTopRank, int nLastCount);

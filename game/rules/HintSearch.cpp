@@ -10,6 +10,12 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__GNUC__)
+#define RUNS_INLINE __attribute__((always_inline)) inline
+#else
+#define RUNS_INLINE inline
+#endif
+
 namespace {
 
 using cardhelpers::IsJoker;
@@ -42,7 +48,11 @@ CCardRules::Hand CCardRules::OwnHand() {
 }
 
 void CCardRules::ClearHandMarks(Hand h) {
-  for (int i = 0; i < h.n; ++i) h.p[i].bHintMark = 0;
+  // Four a step: a lead clears the hand on every search.
+  int i = 0;
+  for (; i + 4 <= h.n; i += 4)
+    h.p[i].bHintMark = h.p[i + 1].bHintMark = h.p[i + 2].bHintMark = h.p[i + 3].bHintMark = 0;
+  for (; i < h.n; ++i) h.p[i].bHintMark = 0;
 }
 
 void CCardRules::ClearMarks() { ClearHandMarks(OwnHand()); }
@@ -793,19 +803,10 @@ bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
     before32 = r3;
     for (int k = 0; k < 16; ++k) mark |= q[k].bHintMark;
   }
-  // Four cards a step; the cards left after them (a hand has four or more)
-  // are read with the ones before them as the hand's last four, and what
-  // the step gathers for the cards read twice is the same again.
-  for (int nLast = n - 4;;) {
-    const bool bOver = i > nLast;
-    if (bOver) {
-      if (i >= n) break;
-      before32 = _mm_cvtsi32_si128(p[nLast - 1].nRank);
-      i = nLast;
-    } else {
-      before32 = _mm_srli_si128(before32, 12);
-    }
-    const CARD_INFO* q = p + i;
+  // Four cards from position `at`, the rank of the card before them in the
+  // low lane of `before`; returns their ranks.
+  const auto step = [&](int at, __m128i before) {
+    const CARD_INFO* q = p + at;
     __m128i su, rk;
     LoadSuitsRanks(q, &su, &rk);
     present = _mm_or_si128(present, RankBit(rk));
@@ -813,14 +814,17 @@ bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
     const __m128i joker = _mm_cmpgt_epi32(rk, _mm_set1_epi32(kMaxRank - 2));
     mismatch =
         _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(su, _mm_set1_epi32(CCardRules::SUIT_JOKER - 1)), joker));
-    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), before32);
-    same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << i;
-    jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << i;
-    before32 = rk;
+    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), before);
+    same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << at;
+    jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << at;
     mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
-    if (bOver) break;
-    i += 4;
-  }
+    return rk;
+  };
+  for (; i + 4 <= n; i += 4) before32 = step(i, _mm_srli_si128(before32, 12));
+  // The cards left (a hand has four or more) are read with the ones before
+  // them as the hand's last four: what the step gathers for the cards read
+  // twice is the same again.
+  if (i < n) step(n - 4, _mm_cvtsi32_si128(p[n - 5].nRank));
   s.same = same;
   s.jokers = jokers;
   s.mark = mark;
@@ -854,8 +858,11 @@ bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
 // ranks, found from where each card has the rank of the card before it, and
 // the rocket is the jokers. Reads the ranks, suits and marks only. Returns
 // the answers listed (none with no pool), or -1 (nothing done) for a hand
-// the rank table would not take. Called once, so it folds into its caller.
-int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour, CARD_INFO* pPool, HINT_CANDIDATE* pList) {
+// the rank table would not take. Folded into SearchHints by force where the
+// compiler takes the word: its size is past the inliner's limits, and a call
+// of its own costs a second entry and exit on every search.
+RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour, CARD_INFO* pPool,
+                           HINT_CANDIDATE* pList) {
   RunScan s;
   if (n < 4 || !ScanRuns(p, n, s)) return -1;
   if (s.mark)
@@ -903,7 +910,7 @@ int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour, CARD_INFO* 
     } else {
       const int n = c / g;
       if (n >= 1 && n <= kMaxRank + 1) {
-        const unsigned above = R >= kMaxRank ? 0u : R < 0 ? ~0u : ~((2u << R) - 1);
+        const unsigned above = ~0u << (R < 0 ? 0 : R >= kMaxRank ? kMaxRank + 1 : R + 1);
         // Twos make no run.
         const unsigned ends = above & (n == 1 ? have : RunEnds(have & ~(1u << CCardRules::RANK_TWO), n));
         for (unsigned b = ends; b; b &= b - 1) {
@@ -1039,6 +1046,21 @@ void CCardRules::RecomputeHints() {
 void CCardRules::SearchHints(int t, int R, int c) {
   ResetCandidates();
   const Hand h = OwnHand();
+  // The searches over runs and over the rank table leave no card marked and
+  // their lists sorted; the search card by card marks as it goes and starts
+  // and ends with no marks.
+  if ((t == PLAY_PAIR || t == PLAY_TRIPLE || t >= PLAY_BOMB) && Answerable(t)) {
+    const int nFound = SearchRuns(h.p, h.n, t, R, c, m_nPlayerCount == 4, CandidatePool(), m_Candidates);
+    if (nFound >= 0) {
+      m_nCandidates = nFound;
+      m_bHintRecompute = 0;
+      return;
+    }
+  }
+  SearchRest(h, t, R, c);
+}
+
+void CCardRules::SearchRest(Hand h, int t, int R, int c) {
   if (!Answerable(t)) {
     // Nothing to beat (a lead) or nothing beats it: the list stays empty
     // and stale, so the next press looks again.
@@ -1046,16 +1068,6 @@ void CCardRules::SearchHints(int t, int R, int c) {
     return;
   }
   m_bHintRecompute = 0;
-  // The searches over runs and over the rank table leave no card marked and
-  // their lists sorted; the search card by card marks as it goes and starts
-  // and ends with no marks.
-  if (t == PLAY_PAIR || t == PLAY_TRIPLE || t >= PLAY_BOMB) {
-    const int nFound = SearchRuns(h.p, h.n, t, R, c, m_nPlayerCount == 4, CandidatePool(), m_Candidates);
-    if (nFound >= 0) {
-      m_nCandidates = nFound;
-      return;
-    }
-  }
   if (!SearchRankTable(h, t, R, c)) {
     ClearHandMarks(h);
     SearchCardByCard(h, t, R, c);
