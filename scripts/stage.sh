@@ -46,7 +46,7 @@ fi
 
 if [ -n "${WINEPREFIX:-}" ] && [ -x "${WINE:-}" ]; then
   sharewin=$(vesk_winpath "$dest/share")
-  "$WINE" reg add 'HKCU\Software\Orvane\Game\Share' /v Path /t REG_SZ /d "$sharewin" /f >/dev/null 2>&1 </dev/null
+  vesk_wine_tool reg add 'HKCU\Software\Orvane\Game\Share' /v Path /t REG_SZ /d "$sharewin" /f >/dev/null 2>&1 </dev/null
   if [ -f "$dest/share/QKChatEx.dll" ] && declare -F vesk_register_controls >/dev/null; then
     vesk_register_controls "$dest/share/QKChatEx.dll"
   fi

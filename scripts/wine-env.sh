@@ -99,7 +99,7 @@ vesk_prefix_quiet_services() {
   [ -f "$WINEPREFIX/.vesk-services" ] && return 0
   local svc key=HKLM\\System\\CurrentControlSet\\Services
   for svc in Eventlog PlugPlay NDIS; do
-    "$WINE" reg add "$key\\$svc" /v Start /t REG_DWORD /d 3 /f >/dev/null 2>&1 </dev/null ||
+    vesk_wine_tool reg add "$key\\$svc" /v Start /t REG_DWORD /d 3 /f >/dev/null 2>&1 </dev/null ||
       { echo "harness: cannot set the start of the $svc service" >&2; return 1; }
   done
   "$WINESERVER" -w
@@ -121,11 +121,23 @@ vesk_prefix_symbol_font() {
   echo "harness: Wine's Marlett font is missing (package fonts-wine)" >&2
 }
 
-# Persistent server and one warm-up run, so each later program starts fast and
-# no service process keeps a test's pipes open.
+# Runs one of Wine's own programs (reg, regsvr32, taskkill, ...) by its full path: named
+# bare, the loader first starts start.exe to look it up, one more Windows process each time.
+vesk_wine_tool() {
+  local tool=$1
+  shift
+  "$WINE" "C:\\windows\\system32\\$tool.exe" "$@"
+}
+export -f vesk_wine_tool
+
+# Persistent server and a warm-up that boots the prefix and brings up its desktop, so each
+# later program starts fast and no service process keeps a test's pipes open. The desktop
+# process is started by the first program that uses windows and holds on to that program's
+# output for a second after it ends: a $(...) around a first registration or query waited for
+# it. Here it gets no output of anyone's.
 vesk_wineserver_start() {
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  vesk_wine_tool rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
 }
 
 vesk_wineserver_stop() {
@@ -219,7 +231,7 @@ vesk_register_controls() {
   # Tried twice: what a failed try printed is shown, so a failure on a busy machine says why.
   local out i
   for i in 1 2; do
-    out=$("$WINE" regsvr32 /s "$(vesk_winpath "$dll")" 2>&1 </dev/null) && return 0
+    out=$(vesk_wine_tool regsvr32 /s "$(vesk_winpath "$dll")" 2>&1 </dev/null) && return 0
     echo "harness: registering the controls in $dll failed (try $i):" >&2
     printf '%s\n' "$out" | tail -5 >&2
   done

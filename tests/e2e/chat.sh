@@ -188,7 +188,7 @@ shot "$alice" alice_panel
 
 # Closing with the browser library loaded: the settings are written before the process ends.
 settings='HKCU\Software\Orvane\Game\Vesk\Settings'
-"$WINE" reg delete "$settings" /v ChatHeight /f >/dev/null 2>&1 </dev/null || true
+vesk_wine_tool reg delete "$settings" /v ChatHeight /f >/dev/null 2>&1 </dev/null || true
 e2e_probe close "$alice" >/dev/null
 # What the close meets depends on where the table is: between hands the exit dialog (force, then
 # Yes) or a yes/no question; in a running hand a trust exit, whose grant closes the window on
@@ -204,6 +204,6 @@ for i in $(seq 1 150); do
   [ -n "$dlg$sure" ] || [ $((i % 6)) -ne 0 ] || e2e_probe close "$alice" >/dev/null 2>&1 || true
 done
 e2e_probe list | grep -q "^$alice " && e2e_fail "alice's window did not close"
-"$WINE" reg query "$settings" /v ChatHeight </dev/null 2>/dev/null | grep -q ChatHeight || e2e_fail "the chat height was not saved on close"
+vesk_wine_tool reg query "$settings" /v ChatHeight </dev/null 2>/dev/null | grep -q ChatHeight || e2e_fail "the chat height was not saved on close"
 
 echo "e2e: alice $alice, bob $bob: chat lines, lists and system lines checked; screenshots in $E2E_OUT"

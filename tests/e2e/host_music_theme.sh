@@ -9,7 +9,7 @@ e2e_init "$@"
 
 settings='HKCU\Software\Orvane\Game\Vesk\Settings'
 setting() {
-  "$WINE" reg add "$settings" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1 </dev/null || e2e_fail "cannot set $1"
+  vesk_wine_tool reg add "$settings" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1 </dev/null || e2e_fail "cannot set $1"
 }
 # The smallest MIDI file: one track that ends at once.
 printf 'MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\4\0\377\57\0' >"$E2E_OUT/tune.mid"

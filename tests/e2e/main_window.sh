@@ -19,13 +19,13 @@ SEAT_CCW_BUTTON=1018 SEAT_CW_BUTTON=1019  # the table's direction buttons: each 
 
 read_setting() {
   local v
-  v=$("$WINE" reg query 'HKCU\Software\Orvane\Game\Vesk\Settings' /v "$1" 2>/dev/null | tr -d '\r' |
+  v=$(vesk_wine_tool reg query 'HKCU\Software\Orvane\Game\Vesk\Settings' /v "$1" 2>/dev/null | tr -d '\r' |
     awk -v k="$1" '$1 == k {print $3}')
   if [ -n "$v" ]; then echo $((v)); fi
 }
 
 # A first start: no profile of an earlier run.
-"$WINE" reg delete 'HKCU\Software\Orvane\Game\Vesk' /f >/dev/null 2>&1 || true
+vesk_wine_tool reg delete 'HKCU\Software\Orvane\Game\Vesk' /f >/dev/null 2>&1 || true
 
 # The server refuses leave by trusteeship (status 0), so the window stays and asks.
 port=$(e2e_server --bots --seed 5 --turn 30 --refuse-trust-exit)
@@ -173,7 +173,7 @@ fi
 e2e_probe close "$hwnd" >/dev/null || true
 
 # ---- after a restart the settings dialog shows the stored choices ----
-"$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+vesk_wine_tool taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
 for i in $(seq 1 100); do e2e_probe list | grep -q '"Trebbin' || break; sleep 0.1; done
 port2=$(e2e_peer server2 "$E2E_SERVER" --port 0 --seconds 300 --log "$E2E_OUT/server2.log" --game)
 e2e_client bob Bob 2 "$port2"

@@ -69,7 +69,7 @@ read -r r g b < <(pane_colour theme_own)
 [ "$b" -gt "$r" ] && [ "$b" -gt 120 ] || e2e_fail "the right pane's caption picture is not drawn ($r $g $b)"
 
 # ---- a restart under the stored net skin ----
-"$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+vesk_wine_tool taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
 for i in $(seq 1 100); do e2e_probe list | grep -q '"Trebbin' || break; sleep 0.1; done
 port2=$(e2e_peer server2 "$E2E_SERVER" --port 0 --seconds 300 --log "$E2E_OUT/server2.log" --bots --seed 5 --turn 30)
 e2e_client bob Bob 2 "$port2"
@@ -87,7 +87,7 @@ echo "e2e: the right pane's caption under the net skin: $r $g $b"
 # ---- without the browser library the advertisement control shows in the panel's corner ----
 # The chat view's control (position 1003) gets an advertisement record whose page is a file
 # of the advertisement folder; with no live panel to host, the empty host stays hidden.
-"$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+vesk_wine_tool taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
 for i in $(seq 1 100); do e2e_probe list | grep -q '"Trebbin' || break; sleep 0.1; done
 rm -f "$E2E_STAGE/program/Brellin.dll"
 page='ad.htm'

@@ -22,12 +22,12 @@ fail() {
 session() {
   local tag=$1 i
   vesk_isolate "isolation-$tag" || exit 1
-  "$WINE" reg add 'HKCU\Software\VeskIsolation' /v Tag /d "$tag" /f >/dev/null 2>&1 </dev/null
+  vesk_wine_tool reg add 'HKCU\Software\VeskIsolation' /v Tag /d "$tag" /f >/dev/null 2>&1 </dev/null
   "$WINE" notepad >/dev/null 2>&1 </dev/null &
   local program=$!
   echo "$VESK_ISOLATED $DISPLAY $VESK_XVFB_PID $program" >"$work/$tag.where"
   for i in $(seq 1 1200); do [ -e "$work/release-$tag" ] && break; sleep 0.1; done
-  "$WINE" reg query 'HKCU\Software\VeskIsolation' /v Tag 2>/dev/null </dev/null | tr -d '\r' |
+  vesk_wine_tool reg query 'HKCU\Software\VeskIsolation' /v Tag 2>/dev/null </dev/null | tr -d '\r' |
     awk '$1 == "Tag" {print $3}' >"$work/$tag.value"
   vesk_release
   touch "$work/$tag.released"
