@@ -19,6 +19,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/peers.sh"
 # or where the script has turned errexit off, does not end it).
 trap 'rc=$?; [ "$BASHPID" != "$$" ] || [[ $- != *e* ]] || echo "e2e: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" failed ($rc)" >&2' ERR
 
+# The tests' polling loops sleep in the shell itself: a read with a time-out on a pipe that
+# nobody writes to. On a virtual machine a process costs milliseconds of CPU, and a test
+# looks at its logs and windows thousands of times. Other arguments go to the sleep program.
+exec {E2E_NAP_FD}<> <(:)
+sleep() {
+  if [ $# -eq 1 ] && [[ $1 =~ ^[0-9]*\.?[0-9]+$ ]]; then
+    read -r -t "$1" -u "$E2E_NAP_FD" _ || true
+  else
+    command sleep "$@"
+  fi
+}
+
 e2e_fail() {
   echo "e2e: $*" >&2
   if [ -n "${E2E_OUT:-}" ]; then
@@ -140,14 +152,18 @@ e2e_winpath() {
   vesk_winpath "$1"
 }
 
-# Waits until FILE holds PATTERN (grep -E), up to SECONDS; 0 when found.
+# Waits until FILE holds PATTERN (grep -E), up to SECONDS; 0 when found. It looks ten times a
+# second at first, then twice: most waits are for a hand or a turn, seconds away, and every
+# look is a process.
 e2e_wait_log() {
-  local file=$1 pattern=$2 seconds=${3:-30} i
-  for i in $(seq 1 $((seconds * 10))); do
+  local file=$1 pattern=$2 limit=$((${3:-30} * 10)) waited=0 step=1
+  while :; do
     grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
-    sleep 0.1
+    [ "$waited" -lt "$limit" ] || return 1
+    [ "$waited" -lt 20 ] || step=5
+    sleep "0.$step"
+    waited=$((waited + step))
   done
-  return 1
 }
 
 # Starts a native peer whose first output line is "listening 127.0.0.1:PORT"; prints PORT.
@@ -208,40 +224,43 @@ e2e_probe() {
     "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r'
     return
   fi
-  (
-    # Calls from background jobs of the test take turns. The whole answer is read before any
-    # of it is printed: a reader that stops early (| head -1) must not leave the rest of it
-    # in the pipe for the next question.
-    trap '' PIPE
-    flock -w 120 9 || exit 1
-    IFS=$'\x1f'
-    printf '%s\n' "$*" >&"$E2E_PROBE_W"
-    local line= part waited=0 answer=()
-    while :; do
-      if ! IFS= read -r -t 1 -u "$E2E_PROBE_R" part; then
-        # A second without a whole line: keep what came, and go on while the prober lives.
-        # The longest question waits 20 s by its own time-out: a prober silent for 120 s is
-        # stuck, and is ended (the next questions start a prober each).
-        line+=$part
-        waited=$((waited + 1))
-        if ! kill -0 "$E2E_PROBE_PID" 2>/dev/null || [ "$waited" -ge 120 ]; then
-          echo "e2e: the prober gave no answer to '${*//$'\x1f'/ }' within $waited s; ended" >>"$E2E_OUT/prober.log"
-          kill "$E2E_PROBE_PID" 2>/dev/null
-          exit 1
-        fi
-        continue
-      fi
+  # Calls from background jobs of the test take turns. The whole answer is read before any of
+  # it is printed: a reader that stops early (| head -1) must not leave the rest of it in the
+  # pipe for the next question, nor end the call (a pipe's end runs in a subshell, where a
+  # closed output is ignored). No subshell of its own: a process per question cost more than
+  # the question.
+  [ "$BASHPID" = "$$" ] || trap '' PIPE
+  { flock -w 120 9 && e2e_probe_ask "$@"; } 9>>"$E2E_PROBE_LOCK"
+}
+
+# One question to the running prober and its answer (e2e_probe holds the turn).
+e2e_probe_ask() {
+  local IFS=$'\x1f' line= part waited=0 answer=()
+  printf '%s\n' "$*" >&"$E2E_PROBE_W"
+  while :; do
+    if ! IFS= read -r -t 1 -u "$E2E_PROBE_R" part; then
+      # A second without a whole line: keep what came, and go on while the prober lives.
+      # The longest question waits 20 s by its own time-out: a prober silent for 120 s is
+      # stuck, and is ended (the next questions start a prober each).
       line+=$part
-      line=${line%$'\r'}
-      if [[ $line == *$'\x1e'* ]]; then
-        [ -z "${line%%$'\x1e'*}" ] || answer+=("${line%%$'\x1e'*}")
-        [ ${#answer[@]} -eq 0 ] || printf '%s\n' "${answer[@]}" 2>/dev/null
-        exit "${line##*$'\x1e'}"
+      waited=$((waited + 1))
+      if ! kill -0 "$E2E_PROBE_PID" 2>/dev/null || [ "$waited" -ge 120 ]; then
+        echo "e2e: the prober gave no answer to '${*//$'\x1f'/ }' within $waited s; ended" >>"$E2E_OUT/prober.log"
+        kill "$E2E_PROBE_PID" 2>/dev/null
+        return 1
       fi
-      answer+=("$line")
-      line=
-    done
-  ) 9>>"$E2E_PROBE_LOCK"
+      continue
+    fi
+    line+=$part
+    line=${line%$'\r'}
+    if [[ $line == *$'\x1e'* ]]; then
+      [ -z "${line%%$'\x1e'*}" ] || answer+=("${line%%$'\x1e'*}")
+      [ ${#answer[@]} -eq 0 ] || printf '%s\n' "${answer[@]}" 2>/dev/null
+      return "${line##*$'\x1e'}"
+    fi
+    answer+=("$line")
+    line=
+  done
 }
 
 # Waits for a top-level window whose title holds TITLE; prints its handle.

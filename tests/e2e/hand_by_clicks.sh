@@ -44,15 +44,16 @@ if [[ $tables == *" 3 "* ]]; then
   grep -q "client bid seat" "$E2E_OUT/players3/server.log" || e2e_fail "no bid by button reached the server"
   # The player acted on every turn: the clock never ran out.
   ! grep -q "trusteeship alice" "$E2E_OUT/players3/server.log" || e2e_fail "a turn of the player was missed"
-  "$WINE" taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
+  vesk_wine_tool taskkill /f /im Vesk.exe >/dev/null 2>&1 || true
 fi
 
 if [[ $tables == *" 4 "* ]]; then
   # The first seat bids first: the player bids on the two-deck table too.
   play_table 4 1 2
   grep -q "client bid seat" "$E2E_OUT/players4/server.log" || e2e_fail "no bid by button on the four-player table"
-  # The clock runs out on its own thread: the seat goes to the server's trusteeship.
-  e2e_wait_log "$E2E_OUT/players4/server.log" "trusteeship alice mode 2" 90 || e2e_fail "the clock did not run out"
+  # The clock runs out on its own thread: the seat goes to the server's trusteeship. Its turn
+  # is 99 s, so the wait is longer than that.
+  e2e_wait_log "$E2E_OUT/players4/server.log" "trusteeship alice mode 2" 150 || e2e_fail "the clock did not run out"
   e2e_wait_log "$E2E_OUT/players4/server.log" "id=0x00000215" 240 || e2e_fail "the four-player hand did not end"
   e2e_shot "$table_hwnd" players4/hand_over
 fi

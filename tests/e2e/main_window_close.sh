@@ -45,7 +45,7 @@ window_gone() {
 
 count_in() { grep -cE "in #[0-9]+ id=$2" "$1" || true; }
 
-"$WINE" reg delete 'HKCU\Software\Orvane\Game\Vesk' /f >/dev/null 2>&1 || true
+vesk_wine_tool reg delete 'HKCU\Software\Orvane\Game\Vesk' /f >/dev/null 2>&1 || true
 
 # ---- a hand without trusteeship: ask the others, cancel, force ----
 ended_script hand > "$E2E_OUT/hand.txt"
@@ -104,8 +104,14 @@ prompt=$(e2e_dialog "" 20) || e2e_fail "no complaint dialog"
 e2e_shot "$prompt" complaint_prompt
 e2e_wait_log "$log" "in #[0-9]+ id=0x00012048" 20 || e2e_fail "the countdown sent no decline"
 e2e_wait_log "$log" "script #1 id=0x80012049" 20 || e2e_fail "the server sent no result"
-for i in $(seq 1 30); do e2e_probe children "$prompt" | grep -q "Halvorn\|$(printf '\xd3\xc9')" && break; sleep 0.1; done
+# The result shows in the prompt before it is closed (a close posted earlier can be lost).
+shown=
+for i in $(seq 1 100); do
+  e2e_probe children "$prompt" | grep -q "Halvorn\|$(printf '\xd3\xc9')" && { shown=1; break; }
+  sleep 0.1
+done
 e2e_shot "$prompt" complaint_result
+[ -n "$shown" ] || e2e_fail "the complaint dialog did not show the result"
 [ "$(count_in "$log" 0x00012048)" -eq 1 ] || e2e_fail "the decline was sent $(count_in "$log" 0x00012048) times"
 e2e_probe post "$prompt" 0x10 0 >/dev/null || true
 e2e_probe close "$hwnd" >/dev/null
