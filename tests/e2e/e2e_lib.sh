@@ -170,6 +170,9 @@ e2e_wait_log() {
 # NAME names its output file $E2E_OUT/NAME.out.
 e2e_peer() {
   local name=$1; shift
+  # Emptied here, not only by the started peer's redirection: that runs in the background job,
+  # and a first look before it would read the port of the peer an earlier round gave this name.
+  : > "$E2E_OUT/$name.out"
   "$@" > "$E2E_OUT/$name.out" 2>&1 </dev/null &
   E2E_PIDS+=($!)
   # Callers take the port with $(...), a subshell: the process id reaches the clean-up through a file.
@@ -187,6 +190,8 @@ e2e_server() {
 # The lobby's log is $E2E_OUT/lobby-USER.log.
 e2e_client() {
   local user=$1 nick=$2 seat=$3 port=$4; shift 4
+  # A lost port would reach the client as a launch record it refuses, and read as its fault.
+  [[ $port =~ ^[0-9]+$ ]] || e2e_fail "no table server port for $user (got '$port')"
   local program
   program=$(e2e_winpath "$E2E_STAGE/program/Vesk.exe")
   "$WINE" "$E2E_STAGE/program/lobby.exe" --program "$program" --server 127.0.0.1 --port "$port" \

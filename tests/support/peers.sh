@@ -39,6 +39,9 @@ peers_start() {
     echo "peers: $prog missing (build the native tree first)" >&2
     return 1
   fi
+  # Emptied first: the redirection below runs in the background job, and a look before it
+  # would read the port of an earlier peer of this name.
+  : >"$PEERS_WORK/$name.out"
   "$prog" "$@" >"$PEERS_WORK/$name.out" 2>"$PEERS_WORK/$name.err" </dev/null &
   PEERS_PIDS+=($!)
   local _
