@@ -104,7 +104,7 @@ prompt=$(e2e_dialog "" 20) || e2e_fail "no complaint dialog"
 e2e_shot "$prompt" complaint_prompt
 e2e_wait_log "$log" "in #[0-9]+ id=0x00012048" 20 || e2e_fail "the countdown sent no decline"
 e2e_wait_log "$log" "script #1 id=0x80012049" 20 || e2e_fail "the server sent no result"
-# The result shows in the prompt before it is closed (a close posted earlier can be lost).
+# The result shows in the prompt before it is closed.
 shown=
 for i in $(seq 1 100); do
   e2e_probe children "$prompt" | grep -q "Halvorn\|$(printf '\xd3\xc9')" && { shown=1; break; }
@@ -115,7 +115,15 @@ e2e_shot "$prompt" complaint_result
 [ "$(count_in "$log" 0x00012048)" -eq 1 ] || e2e_fail "the decline was sent $(count_in "$log" 0x00012048) times"
 e2e_probe post "$prompt" 0x10 0 >/dev/null || true
 e2e_probe close "$hwnd" >/dev/null
-ask=$(e2e_dialog "" 15) || e2e_fail "no question when closing between hands"
+# The complaint dialog can outlive its close (it stays with its result): the question is the
+# other box.
+ask=
+for i in $(seq 1 60); do
+  ask=$(e2e_probe list | awk -v p="$prompt" '$3 == 1 && $4 == "#32770" && $1 != p {print $1; exit}')
+  [ -n "$ask" ] && break
+  sleep 0.25
+done
+[ -n "$ask" ] || e2e_fail "no question when closing between hands"
 e2e_shot "$ask" close_question
 e2e_press "$ask" $BOX_FIRST_BUTTON || e2e_fail "the close question did not take Yes"
 e2e_wait_log "$log" "in #[0-9]+ id=0x00000202" 20 || e2e_fail "no MSG_QUIT"
