@@ -196,13 +196,19 @@ pane=$(e2e_probe children "$hwnd" | awk -v id=$PANE_RIGHT '$2 == id {print $1; e
 win_size() { read -r l t r b <<< "$(e2e_probe rect "$hwnd")"; echo "$l $t $r $b"; }
 max_b=$(( wb < wt + sh - 1 ? wb : wt + sh - 1 ))
 e2e_probe post "$hwnd" 0x112 $SC_MAXIMIZE >/dev/null
-for i in $(seq 1 50); do [ "$(win_size)" = "$wl $wt $wr $max_b" ] && break; sleep 0.1; done
+# The window's new rectangle shows before its size message has laid the children out again
+# (that runs on the client's thread): wait for both.
+pane_fits() { read -r pl _ pr _ <<< "$(e2e_probe rect "$pane")"; [ $((pr - pl)) -eq 240 ] && [ "$pr" -le "$1" ]; }
+for i in $(seq 1 50); do [ "$(win_size)" = "$wl $wt $wr $max_b" ] && pane_fits "$wr" && break; sleep 0.1; done
 [ "$(win_size)" = "$wl $wt $wr $max_b" ] || e2e_fail "maximised window at $(win_size), not the work area $wl $wt $wr $max_b"
-read -r pl _ pr _ <<< "$(e2e_probe rect "$pane")"
-[ $((pr - pl)) -eq 240 ] && [ "$pr" -le "$wr" ] || e2e_fail "maximised: right pane at $pl-$pr, not 240 wide inside the window"
+pane_fits "$wr" || e2e_fail "maximised: right pane at $pl-$pr, not 240 wide inside the window"
 e2e_probe settled-shot "$hwnd" "$(e2e_winpath "$E2E_OUT/maximised.png")" >/dev/null || e2e_fail "no screenshot maximised"
 e2e_probe post "$hwnd" 0x112 $SC_RESTORE >/dev/null
-for i in $(seq 1 50); do read -r l t r b <<< "$(win_size)"; [ $((r - l)) -eq 1024 ] && break; sleep 0.1; done
+for i in $(seq 1 50); do
+  read -r l t r b <<< "$(win_size)"
+  [ $((r - l)) -eq 1024 ] && [ "$(pane_width)" -eq 240 ] && break
+  sleep 0.1
+done
 read -r l t r b <<< "$(win_size)"
 [ $((r - l)) -eq 1024 ] && [ $((b - t)) -eq "$want_h" ] || e2e_fail "restored window is $((r - l)) by $((b - t))"
 [ "$(pane_width)" -eq 240 ] || e2e_fail "restored: right pane is $(pane_width) wide"
