@@ -2,7 +2,8 @@
 # The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j 2 -L e2e`
 # in this clone's Windows tree, pinned to CORES, while an uncached build of the native tree
 # compiles on the same cores the whole time. A failed round keeps its test results in
-# OUT/results-N; OUT/summary.txt has a line per round.
+# OUT/results-N; OUT/summary.txt has a line per round, OUT/slow-waits.txt the waits that passed
+# after two thirds of their bound.
 # Usage: scripts/e2e_loop.sh ROUNDS [CORES (default 0,1)] [OUT (default build/e2e-loop)]
 # (needs the Windows tree and the native peers built: scripts/test.sh or scripts/build.sh)
 set -uo pipefail
@@ -36,6 +37,10 @@ for r in $(seq 1 "$rounds"); do
   (cd "$VESK_BUILD/win" && taskset -c "$cores" ctest -j 2 -L '^e2e$' --timeout 600 --output-on-failure) \
     >"$out/round-$r.log" 2>&1
   rc=$?
+  # Waits that passed after two thirds of their bound, per test: the next failures.
+  for f in "$VESK_BUILD"/win/tests/e2e/*/slow-waits.txt; do
+    [ -f "$f" ] && sed "s|^|round $r $(basename "$(dirname "$f")"): |" "$f" >>"$out/slow-waits.txt"
+  done
   echo "round $r: exit $rc, $((SECONDS - t0)) s, $(grep -E 'tests passed|tests failed' "$out/round-$r.log")" |
     tee -a "$out/summary.txt"
   if [ $rc -ne 0 ]; then

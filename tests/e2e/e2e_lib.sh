@@ -158,7 +158,12 @@ e2e_winpath() {
 e2e_wait_log() {
   local file=$1 pattern=$2 limit=$((${3:-30} * 10)) waited=0 step=1
   while :; do
-    grep -qE -- "$pattern" "$file" 2>/dev/null && return 0
+    if grep -qE -- "$pattern" "$file" 2>/dev/null; then
+      # A wait that used two thirds of its bound is a failure on a slower day: it is noted.
+      [ $((waited * 3)) -le $((limit * 2)) ] || [ "$limit" -lt 50 ] ||
+        echo "${waited}/${limit} tenths: $pattern in ${file##*/}" >>"$E2E_OUT/slow-waits.txt"
+      return 0
+    fi
     [ "$waited" -lt "$limit" ] || return 1
     [ "$waited" -lt 20 ] || step=5
     sleep "0.$step"

@@ -14,7 +14,9 @@ e2e_client alice Alice 2 "$port"
 hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window"
 log=$E2E_OUT/server.log
 e2e_wait_log "$log" "login alice seat 1" 30 || e2e_fail "the server saw no login"
-e2e_wait_log "$log" "out #[0-9]+ id=0x0000020C" 60 || e2e_fail "no deal was sent"
+# The player starts: left alone, the client readies itself only when the 60 s clock runs out.
+e2e_press_start "$hwnd" "$log"
+e2e_wait_log "$log" "out #[0-9]+ id=0x0000020C" 30 || e2e_fail "no deal was sent"
 # Bid nothing (不叫, 1073) so that play starts at once.
 e2e_wait_log "$log" "out #1 id=0x00012008" 30 || e2e_fail "no bid before the client's turn"
 for i in $(seq 1 40); do
