@@ -753,7 +753,7 @@ namespace {
 // What one read of the hand gives the searches over runs of equal ranks.
 struct RunScan {
   Mask same = 0;     // bit i: card i has the rank of card i - 1
-  Mask jokers = 0;   // the cards of ranks 13 and 14
+  Mask jokers = 0;   // the cards of ranks 13 and 14 (kBomb: whose suit says joker)
   int32_t mark = 0;  // nonzero when some card carries a mark
 };
 
@@ -763,178 +763,235 @@ struct RunScan {
 inline __m128i RankBit(__m128i rk) {
   return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(rk, _mm_set1_epi32(127)), 23)));
 }
+
+// What the reads gather before the hand is judged.
+struct RunRead {
+  __m128i present;   // 1 << rank per lane, or-ed
+  __m128i ranks8;    // ranks packed into bytes, or-ed
+  __m128i ranks32;   // ranks read four at a time, or-ed
+  __m128i mismatch;  // all ones where a joker mark disagrees with the rank
+  RunScan s;
+};
+
+// The reads for bombs answering a bomb (kBomb) take the jokers from the
+// suits and leave the ranks unchecked against them: the search card by card
+// counts bombs by rank alone and the rocket by suit alone.
+
+// Sixteen cards from position `at`, their ranks and suits packed into bytes
+// (saturating, so a field out of range stays out of range); the top byte of
+// `before` holds the rank of the card before them. Returns their ranks.
+template <bool kBomb>
+RUNS_INLINE __m128i Read16(const CARD_INFO* p, int at, __m128i before, RunRead& r) {
+  const CARD_INFO* q = p + at;
+  __m128i s0, r0, s1, r1, s2, r2, s3, r3;
+  LoadSuitsRanks(q, &s0, &r0);
+  LoadSuitsRanks(q + 4, &s1, &r1);
+  LoadSuitsRanks(q + 8, &s2, &r2);
+  LoadSuitsRanks(q + 12, &s3, &r3);
+  r.present = _mm_or_si128(
+      r.present, _mm_or_si128(_mm_or_si128(RankBit(r0), RankBit(r1)), _mm_or_si128(RankBit(r2), RankBit(r3))));
+  const __m128i rk = _mm_packs_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
+  const __m128i su = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
+  r.ranks8 = _mm_or_si128(r.ranks8, rk);
+  const __m128i suitJoker = _mm_cmpgt_epi8(su, _mm_set1_epi8(CCardRules::SUIT_JOKER - 1));
+  __m128i joker = suitJoker;
+  if (!kBomb) {
+    joker = _mm_cmpgt_epi8(rk, _mm_set1_epi8(kMaxRank - 2));
+    r.mismatch = _mm_or_si128(r.mismatch, _mm_xor_si128(suitJoker, joker));
+  }
+  const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 1), _mm_srli_si128(before, 15));
+  r.s.same |= Mask(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(rk, prev)))) << at;
+  r.s.jokers |= Mask(unsigned(_mm_movemask_epi8(joker))) << at;
+  int32_t mark = 0;
+  for (int k = 0; k < 16; ++k) mark |= q[k].bHintMark;
+  r.s.mark |= mark;
+  return rk;
+}
+
+// Four cards from position `at`, the rank of the card before them in the
+// low lane of `before` (the other lanes zero); returns their ranks.
+template <bool kBomb>
+RUNS_INLINE __m128i Read4(const CARD_INFO* p, int at, __m128i before, RunRead& r) {
+  const CARD_INFO* q = p + at;
+  __m128i su, rk;
+  LoadSuitsRanks(q, &su, &rk);
+  r.present = _mm_or_si128(r.present, RankBit(rk));
+  r.ranks32 = _mm_or_si128(r.ranks32, rk);
+  const __m128i suitJoker = _mm_cmpgt_epi32(su, _mm_set1_epi32(CCardRules::SUIT_JOKER - 1));
+  __m128i joker = suitJoker;
+  if (!kBomb) {
+    joker = _mm_cmpgt_epi32(rk, _mm_set1_epi32(kMaxRank - 2));
+    r.mismatch = _mm_or_si128(r.mismatch, _mm_xor_si128(suitJoker, joker));
+  }
+  const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), before);
+  r.s.same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << at;
+  r.s.jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << at;
+  r.s.mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
+  return rk;
+}
+
+// The cards from position I on (I a multiple of four), the rank of the card
+// before them in the low lane of `before`: up to three steps of four, with
+// no loop, then a step for the cards left that reads the hand's last four
+// and moves the new ones down, which changes nothing for the cards read
+// twice.
+template <bool kBomb, int I>
+RUNS_INLINE void ReadTail(const CARD_INFO* p, int n, __m128i before, RunRead& r) {
+  if (I + 4 <= CCardRules::MAX_CARDS && I + 4 <= n) {
+    before = _mm_srli_si128(Read4<kBomb>(p, I, before, r), 12);
+    if (I + 8 <= n) {
+      before = _mm_srli_si128(Read4<kBomb>(p, I + 4, before, r), 12);
+      if (I + 12 <= n) Read4<kBomb>(p, I + 8, before, r);
+    }
+  }
+  if ((n - I) & 3) Read4<kBomb>(p, n - 4, _mm_cvtsi32_si128(p[n - 5].nRank), r);
+}
 #endif
 
-// Reads a hand of four cards or more: false for a hand the rank table would
-// not take (a rank outside 0..14, a joker mark that disagrees with the rank,
-// a rank in two runs). Sixteen cards a step while they last, their ranks
-// and suits packed into bytes (saturating, so a field out of range stays
-// out of range), then four cards a step; a step for the last three cards
-// reads the hand's last four and moves the new ones down, the lane past the
-// hand repeating its last card, which changes nothing but a bit past the
-// hand.
-bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
+// Reads a hand of 4 to 33 cards: false for a hand the rank table would not
+// take (a rank outside 0..14, a joker mark that disagrees with the rank, a
+// rank in two runs); with kBomb, rank 15 and joker marks pass. Sixteen cards
+// a step while they last, then the rest four a step.
+template <bool kBomb>
+RUNS_INLINE bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  __m128i present = zero, ranks8 = zero, ranks32 = zero, mismatch = zero;
-  __m128i before8 = _mm_set1_epi8(-1), before32 = _mm_set1_epi32(-1);
-  Mask same = 0, jokers = 0;
-  int32_t mark = 0;
-  int i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const CARD_INFO* q = p + i;
-    __m128i s0, r0, s1, r1, s2, r2, s3, r3;
-    LoadSuitsRanks(q, &s0, &r0);
-    LoadSuitsRanks(q + 4, &s1, &r1);
-    LoadSuitsRanks(q + 8, &s2, &r2);
-    LoadSuitsRanks(q + 12, &s3, &r3);
-    present = _mm_or_si128(
-        present, _mm_or_si128(_mm_or_si128(RankBit(r0), RankBit(r1)), _mm_or_si128(RankBit(r2), RankBit(r3))));
-    const __m128i rk = _mm_packs_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
-    const __m128i su = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
-    ranks8 = _mm_or_si128(ranks8, rk);
-    const __m128i joker = _mm_cmpgt_epi8(rk, _mm_set1_epi8(kMaxRank - 2));
-    mismatch =
-        _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi8(su, _mm_set1_epi8(CCardRules::SUIT_JOKER - 1)), joker));
-    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 1), _mm_srli_si128(before8, 15));
-    same |= Mask(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(rk, prev)))) << i;
-    jokers |= Mask(unsigned(_mm_movemask_epi8(joker))) << i;
-    before8 = rk;
-    before32 = r3;
-    for (int k = 0; k < 16; ++k) mark |= q[k].bHintMark;
+  RunRead r;
+  r.present = r.ranks8 = r.ranks32 = r.mismatch = zero;
+  if (n < 16) {
+    ReadTail<kBomb, 0>(p, n, _mm_cvtsi32_si128(-1), r);
+  } else {
+    __m128i rk = Read16<kBomb>(p, 0, _mm_set1_epi8(-1), r);
+    if (n < 32) {
+      ReadTail<kBomb, 16>(p, n, _mm_srli_si128(rk, 15), r);
+    } else {
+      rk = Read16<kBomb>(p, 16, rk, r);
+      ReadTail<kBomb, 32>(p, n, _mm_srli_si128(rk, 15), r);
+    }
   }
-  // Four cards from position `at`, the rank of the card before them in the
-  // low lane of `before`; returns their ranks.
-  const auto step = [&](int at, __m128i before) {
-    const CARD_INFO* q = p + at;
-    __m128i su, rk;
-    LoadSuitsRanks(q, &su, &rk);
-    present = _mm_or_si128(present, RankBit(rk));
-    ranks32 = _mm_or_si128(ranks32, rk);
-    const __m128i joker = _mm_cmpgt_epi32(rk, _mm_set1_epi32(kMaxRank - 2));
-    mismatch =
-        _mm_or_si128(mismatch, _mm_xor_si128(_mm_cmpgt_epi32(su, _mm_set1_epi32(CCardRules::SUIT_JOKER - 1)), joker));
-    const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), before);
-    same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << at;
-    jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << at;
-    mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
-    return rk;
-  };
-  for (; i + 4 <= n; i += 4) before32 = step(i, _mm_srli_si128(before32, 12));
-  // The cards left (a hand has four or more) are read with the ones before
-  // them as the hand's last four: what the step gathers for the cards read
-  // twice is the same again.
-  if (i < n) step(n - 4, _mm_cvtsi32_si128(p[n - 5].nRank));
-  s.same = same;
-  s.jokers = jokers;
-  s.mark = mark;
+  s = r.s;
   // Rank bits above 0..15 in a byte or a lane, or a joker mark that disagrees.
-  const __m128i bad = _mm_or_si128(
-      mismatch, _mm_or_si128(_mm_and_si128(ranks8, _mm_set1_epi8(-16)), _mm_and_si128(ranks32, _mm_set1_epi32(-16))));
+  const __m128i bad = _mm_or_si128(r.mismatch, _mm_or_si128(_mm_and_si128(r.ranks8, _mm_set1_epi8(-16)),
+                                                            _mm_and_si128(r.ranks32, _mm_set1_epi32(-16))));
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF) return false;
-  present = _mm_or_si128(present, _mm_shuffle_epi32(present, 0x4E));
+  __m128i present = _mm_or_si128(r.present, _mm_shuffle_epi32(r.present, 0x4E));
   const unsigned held = unsigned(_mm_cvtsi128_si32(_mm_or_si128(present, _mm_shuffle_epi32(present, 0xB1))));
   // Rank 15 held, or fewer runs than ranks.
-  return !(held >> (kMaxRank + 1)) && CountBits(same | (Mask(held) << 40)) == n;
+  return (kBomb || !(held >> (kMaxRank + 1))) && CountBits(s.same | (Mask(held) << 40)) == n;
 #else
   unsigned ranks = 0, held = 0;
   int32_t odd = 0;
   for (int i = 0; i < n; ++i) {
     const CARD_INFO& c = p[i];
     const unsigned r = static_cast<unsigned>(c.nRank);
+    const bool bSuitJoker = c.nSuit >= CCardRules::SUIT_JOKER;
     ranks |= r;
     held |= 1u << (r & 31);
-    odd |= (c.nSuit >= CCardRules::SUIT_JOKER) != (r > unsigned(kMaxRank - 2) && r <= unsigned(kMaxRank));
+    odd |= bSuitJoker != (r > unsigned(kMaxRank - 2) && r <= unsigned(kMaxRank));
     s.same |= Mask(i > 0 && c.nRank == p[i - 1].nRank) << i;
-    s.jokers |= Mask(r > unsigned(kMaxRank - 2)) << i;
+    s.jokers |= Mask(kBomb ? bSuitJoker : r > unsigned(kMaxRank - 2)) << i;
     s.mark |= c.bHintMark;
   }
-  return !(ranks >> 4) && !(held >> (kMaxRank + 1)) && !odd && CountBits(s.same | (Mask(held) << 40)) == n;
+  return !(ranks >> 4) && (kBomb || (!(held >> (kMaxRank + 1)) && !odd)) && CountBits(s.same | (Mask(held) << 40)) == n;
 #endif
 }
+
+// The play types the search over runs answers: pairs, triples and their
+// runs, and bombs.
+constexpr unsigned kRunPlays = (1u << PLAY_PAIR) | (1u << PLAY_TRIPLE) | ((2u << PLAY_BOMB8) - (1u << PLAY_BOMB));
+bool RunPlay(int t) { return unsigned(t) < 32 && ((kRunPlays >> t) & 1); }
 
 // Pairs, triples, their runs and bombs need no table: in a hand whose ranks
 // each sit in one run, the ranks with g cards or more are the runs of g equal
 // ranks, found from where each card has the rank of the card before it, and
 // the rocket is the jokers. Reads the ranks, suits and marks only. Returns
 // the answers listed (none with no pool), or -1 (nothing done) for a hand
-// the rank table would not take. Folded into SearchHints by force where the
-// compiler takes the word: its size is past the inliner's limits, and a call
-// of its own costs a second entry and exit on every search.
+// the rank table would not take. Bombs answering a bomb (kBomb) have a copy
+// of their own: they need no groups and no order fix. Folded into
+// SearchHints by force where the compiler takes the word: its size is past
+// the inliner's limits, and a call of its own costs a second entry and exit
+// on every search.
+template <bool kBomb>
 RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour, CARD_INFO* pPool,
                            HINT_CANDIDATE* pList) {
   RunScan s;
-  if (n < 4 || !ScanRuns(p, n, s)) return -1;
+  if (!ScanRuns<kBomb>(p, n, s)) return -1;
   if (s.mark)
     for (int i = 0; i < n; ++i) p[i].bHintMark = 0;
+  if (!pPool) return 0;
   AnswerList list(p, pPool, pList);
-  unsigned big = 0;  // ranks with more than four cards
-  if (pPool) {
-    const bool bBomb = t >= PLAY_BOMB;
-    // The fewest cards of a rank that matter: a group of the play, or a bomb.
-    const int g = bBomb ? 4 + (t - PLAY_BOMB) : t == PLAY_PAIR ? 2 : 3;
-    // Bit i: card i starts a run of g cards or more; the same with four
-    // cards or more (for a bomb, the same runs: read once).
-    const Mask w3 = ~s.same & (s.same >> 1) & (s.same >> 2);
-    Mask w4 = w3 & (s.same >> 3);
-    for (int k = 4; k < g; ++k) w4 &= s.same >> k;
-    Mask w = bBomb ? 0 : g == 2 ? ~s.same & (s.same >> 1) : w3;
-    int8_t start[16], size[16];
-    unsigned have = 0, bombs = 0;
+  int8_t start[16], size[16];
+  if (kBomb) {
+    // The fewest cards of a bomb that can answer; each rank's bombs from its
+    // last cards, by rank as the table gives them.
+    const int g = 4 + (t - PLAY_BOMB);
+    Mask w = ~s.same & (s.same >> 1) & (s.same >> 2) & (s.same >> 3);
+    for (int k = 4; k < g; ++k) w &= s.same >> k;
+    unsigned bombs = 0;
     for (; w; w &= w - 1) {
       const int b = __builtin_ctzll(w);
       const int x = p[b].nRank;
-      have |= 1u << x;
-      start[x] = static_cast<int8_t>(b);
-    }
-    for (; w4; w4 &= w4 - 1) {
-      const int b = __builtin_ctzll(w4);
-      const int x = p[b].nRank, e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
       bombs |= 1u << x;
-      big |= unsigned(e > 4) << x;
       start[x] = static_cast<int8_t>(b);
-      size[x] = static_cast<int8_t>(e);
+      size[x] = static_cast<int8_t>(1 + __builtin_ctzll(~(s.same >> (b + 1))));
     }
-    // By rank, as the table gives them.
-    if (bBomb) {
-      for (; bombs; bombs &= bombs - 1) {
-        const int x = LowBit(bombs);
-        const int e = size[x], end = start[x] + e;
-        if (t == PLAY_BOMB8) {
-          if (x > R) list.AddRun(end - 8, 8, x);
-          continue;
-        }
-        const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
-        for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
-      }
-    } else {
-      const int n = c / g;
-      if (n >= 1 && n <= kMaxRank + 1) {
-        const unsigned above = ~0u << (R < 0 ? 0 : R >= kMaxRank ? kMaxRank + 1 : R + 1);
-        // Twos make no run.
-        const unsigned ends = above & (n == 1 ? have : RunEnds(have & ~(1u << CCardRules::RANK_TWO), n));
-        for (unsigned b = ends; b; b &= b - 1) {
-          const int x = LowBit(b);
-          if (n == 1) {
-            list.AddRun(start[x], g, x);
-            continue;
-          }
-          Mask m = 0;
-          for (int r = x - n + 1; r <= x; ++r) m |= Span(start[r], start[r] + g);
-          list.Add(m, x);
-        }
-      }
-      // Then each bomb whole, keyed by size and rank.
-      for (unsigned b = bombs & ((1u << (kMaxRank - 1)) - 1); b; b &= b - 1) {
-        const int x = LowBit(b);
-        list.AddRun(start[x], size[x], x + 100 * size[x]);
-      }
+    for (; bombs; bombs &= bombs - 1) {
+      const int x = LowBit(bombs);
+      const int e = size[x], end = start[x] + e;
+      const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
+      for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
     }
     if (HasBits(s.jokers, bFour ? 4 : 2)) list.Add(s.jokers, 1000);
+    return list.Count();
   }
+  unsigned big = 0;  // ranks with more than four cards
+  const int g = t == PLAY_PAIR ? 2 : 3;
+  // Bit i: card i starts a run of g cards or more; the same with four
+  // cards or more.
+  const Mask w3 = ~s.same & (s.same >> 1) & (s.same >> 2);
+  Mask w4 = w3 & (s.same >> 3);
+  Mask w = g == 2 ? ~s.same & (s.same >> 1) : w3;
+  unsigned have = 0, bombs = 0;
+  for (; w; w &= w - 1) {
+    const int b = __builtin_ctzll(w);
+    const int x = p[b].nRank;
+    have |= 1u << x;
+    start[x] = static_cast<int8_t>(b);
+  }
+  for (; w4; w4 &= w4 - 1) {
+    const int b = __builtin_ctzll(w4);
+    const int x = p[b].nRank, e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
+    bombs |= 1u << x;
+    big |= unsigned(e > 4) << x;
+    start[x] = static_cast<int8_t>(b);
+    size[x] = static_cast<int8_t>(e);
+  }
+  // By rank, as the table gives them.
+  const int nGroups = c / g;
+  if (nGroups >= 1 && nGroups <= kMaxRank + 1) {
+    const unsigned above = unsigned(R) < unsigned(kMaxRank) ? ~0u << (R + 1) : R < 0 ? ~0u : 0u;
+    // Twos make no run.
+    const unsigned ends = above & (nGroups == 1 ? have : RunEnds(have & ~(1u << CCardRules::RANK_TWO), nGroups));
+    for (unsigned b = ends; b; b &= b - 1) {
+      const int x = LowBit(b);
+      if (nGroups == 1) {
+        list.AddRun(start[x], g, x);
+        continue;
+      }
+      Mask m = 0;
+      for (int r = x - nGroups + 1; r <= x; ++r) m |= Span(start[r], start[r] + g);
+      list.Add(m, x);
+    }
+  }
+  // Then each bomb whole, keyed by size and rank.
+  for (unsigned b = bombs & ((1u << (kMaxRank - 1)) - 1); b; b &= b - 1) {
+    const int x = LowBit(b);
+    list.AddRun(start[x], size[x], x + 100 * size[x]);
+  }
+  if (HasBits(s.jokers, bFour ? 4 : 2)) list.Add(s.jokers, 1000);
   // Bombs of more than four cards may come before smaller ones of a higher
   // rank.
-  if (t < PLAY_BOMB && (big & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(pList, list.Count());
+  if (big & ((1u << (kMaxRank - 1)) - 1)) SortCandidates(pList, list.Count());
   return list.Count();
 }
 
@@ -1045,18 +1102,23 @@ void CCardRules::RecomputeHints() {
 
 void CCardRules::SearchHints(int t, int R, int c) {
   ResetCandidates();
-  const Hand h = OwnHand();
+  Hand h;
+  h.p = GetSeatCards(OWN_POSITION);
+  const int n = h.p ? GetSeatCardCount(OWN_POSITION) : 0;
   // The searches over runs and over the rank table leave no card marked and
   // their lists sorted; the search card by card marks as it goes and starts
   // and ends with no marks.
-  if ((t == PLAY_PAIR || t == PLAY_TRIPLE || t >= PLAY_BOMB) && Answerable(t)) {
-    const int nFound = SearchRuns(h.p, h.n, t, R, c, m_nPlayerCount == 4, CandidatePool(), m_Candidates);
+  if (RunPlay(t) && unsigned(n - 4) <= unsigned(MAX_CARDS - 4)) {
+    const bool bFour = m_nPlayerCount == 4;
+    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, bFour, CandidatePool(), m_Candidates)
+                                      : SearchRuns<false>(h.p, n, t, R, c, bFour, CandidatePool(), m_Candidates);
     if (nFound >= 0) {
       m_nCandidates = nFound;
       m_bHintRecompute = 0;
       return;
     }
   }
+  h.n = ValidCount(n);
   SearchRest(h, t, R, c);
 }
 
