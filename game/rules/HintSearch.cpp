@@ -617,7 +617,8 @@ class AnswerList {
   // The k cards from position lo: most answers are one run of the hand.
   void AddRun(int lo, int k, int nKey) {
     if (m_nFound >= CCardRules::MAX_CANDIDATES) return;
-    for (int i = 0; i < k; ++i) Copy(m_pHand[lo + i], m_pNext + i);
+    const CARD_INFO* s = m_pHand + lo;
+    for (int i = 0; i < k; ++i) Copy(s[i], m_pNext + i);
     Keep(k, nKey);
   }
 
@@ -752,10 +753,17 @@ namespace {
 
 // What one read of the hand gives the searches over runs of equal ranks.
 struct RunScan {
-  Mask same = 0;     // bit i: card i has the rank of card i - 1
-  Mask jokers = 0;   // the cards of ranks 13 and 14 (kBomb: whose suit says joker)
-  int32_t mark = 0;  // nonzero when some card carries a mark
+  Mask same = 0;       // bit i: card i has the rank of card i - 1
+  Mask jokers = 0;     // the cards of ranks 13 and 14 (kBomb: whose suit says joker)
+  uint32_t ranks = 0;  // kBomb: the cards of each rank r in two bits at 2r, 4^r summed
 };
+
+// The sum of the two-bit digits of v.
+inline int DigitSum4(uint32_t v) {
+  v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<int>((v * 0x01010101u) >> 24);
+}
 
 #if defined(__SSE2__)
 // 1 << rank in each lane, as the float 2^rank: no shift by lane in SSE2.
@@ -763,10 +771,20 @@ struct RunScan {
 inline __m128i RankBit(__m128i rk) {
   return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(rk, _mm_set1_epi32(127)), 23)));
 }
+// 4^rank in each lane the same way, for ranks 0..15.
+inline __m128i RankDigit(__m128i rk) {
+  return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_add_epi32(_mm_slli_epi32(rk, 24), _mm_set1_epi32(127 << 23))));
+}
+// What the ranks read add to the hand's rank mark: with kBomb, a count of
+// each rank in two bits (4^rank summed); else 1 << rank or-ed.
+template <bool kBomb>
+inline __m128i AddRanks(__m128i acc, __m128i rk) {
+  return kBomb ? _mm_add_epi32(acc, RankDigit(rk)) : _mm_or_si128(acc, RankBit(rk));
+}
 
 // What the reads gather before the hand is judged.
 struct RunRead {
-  __m128i present;   // 1 << rank per lane, or-ed
+  __m128i present;   // per lane, as AddRanks gathers
   __m128i ranks8;    // ranks packed into bytes, or-ed
   __m128i ranks32;   // ranks read four at a time, or-ed
   __m128i mismatch;  // all ones where a joker mark disagrees with the rank
@@ -781,15 +799,14 @@ struct RunRead {
 // (saturating, so a field out of range stays out of range); the top byte of
 // `before` holds the rank of the card before them. Returns their ranks.
 template <bool kBomb>
-RUNS_INLINE __m128i Read16(const CARD_INFO* p, int at, __m128i before, RunRead& r) {
-  const CARD_INFO* q = p + at;
+RUNS_INLINE __m128i Read16(CARD_INFO* p, int at, __m128i before, RunRead& r) {
+  CARD_INFO* q = p + at;
   __m128i s0, r0, s1, r1, s2, r2, s3, r3;
   LoadSuitsRanks(q, &s0, &r0);
   LoadSuitsRanks(q + 4, &s1, &r1);
   LoadSuitsRanks(q + 8, &s2, &r2);
   LoadSuitsRanks(q + 12, &s3, &r3);
-  r.present = _mm_or_si128(
-      r.present, _mm_or_si128(_mm_or_si128(RankBit(r0), RankBit(r1)), _mm_or_si128(RankBit(r2), RankBit(r3))));
+  r.present = AddRanks<kBomb>(AddRanks<kBomb>(AddRanks<kBomb>(AddRanks<kBomb>(r.present, r0), r1), r2), r3);
   const __m128i rk = _mm_packs_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
   const __m128i su = _mm_packs_epi16(_mm_packs_epi32(s0, s1), _mm_packs_epi32(s2, s3));
   r.ranks8 = _mm_or_si128(r.ranks8, rk);
@@ -802,20 +819,25 @@ RUNS_INLINE __m128i Read16(const CARD_INFO* p, int at, __m128i before, RunRead& 
   const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 1), _mm_srli_si128(before, 15));
   r.s.same |= Mask(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(rk, prev)))) << at;
   r.s.jokers |= Mask(unsigned(_mm_movemask_epi8(joker))) << at;
-  int32_t mark = 0;
-  for (int k = 0; k < 16; ++k) mark |= q[k].bHintMark;
-  r.s.mark |= mark;
+  for (int k = 0; k < 16; ++k) q[k].bHintMark = 0;
   return rk;
 }
 
 // Four cards from position `at`, the rank of the card before them in the
 // low lane of `before` (the other lanes zero); returns their ranks.
 template <bool kBomb>
-RUNS_INLINE __m128i Read4(const CARD_INFO* p, int at, __m128i before, RunRead& r) {
-  const CARD_INFO* q = p + at;
+RUNS_INLINE __m128i Read4(CARD_INFO* p, int at, __m128i before, RunRead& r, int nNew = 4) {
+  CARD_INFO* q = p + at;
   __m128i su, rk;
   LoadSuitsRanks(q, &su, &rk);
-  r.present = _mm_or_si128(r.present, RankBit(rk));
+  if (kBomb && nNew < 4) {
+    // Counted once: the lanes read before count nothing.
+    alignas(16) static const int32_t kNew[4][4] = {{0, 0, 0, 0}, {0, 0, 0, -1}, {0, 0, -1, -1}, {0, -1, -1, -1}};
+    r.present = _mm_add_epi32(
+        r.present, _mm_and_si128(RankDigit(rk), _mm_load_si128(reinterpret_cast<const __m128i*>(kNew[nNew]))));
+  } else {
+    r.present = AddRanks<kBomb>(r.present, rk);
+  }
   r.ranks32 = _mm_or_si128(r.ranks32, rk);
   const __m128i suitJoker = _mm_cmpgt_epi32(su, _mm_set1_epi32(CCardRules::SUIT_JOKER - 1));
   __m128i joker = suitJoker;
@@ -826,7 +848,7 @@ RUNS_INLINE __m128i Read4(const CARD_INFO* p, int at, __m128i before, RunRead& r
   const __m128i prev = _mm_or_si128(_mm_slli_si128(rk, 4), before);
   r.s.same |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(rk, prev))))) << at;
   r.s.jokers |= Mask(unsigned(_mm_movemask_ps(_mm_castsi128_ps(joker)))) << at;
-  r.s.mark |= q[0].bHintMark | q[1].bHintMark | q[2].bHintMark | q[3].bHintMark;
+  q[0].bHintMark = q[1].bHintMark = q[2].bHintMark = q[3].bHintMark = 0;
   return rk;
 }
 
@@ -836,7 +858,7 @@ RUNS_INLINE __m128i Read4(const CARD_INFO* p, int at, __m128i before, RunRead& r
 // and moves the new ones down, which changes nothing for the cards read
 // twice.
 template <bool kBomb, int I>
-RUNS_INLINE void ReadTail(const CARD_INFO* p, int n, __m128i before, RunRead& r) {
+RUNS_INLINE void ReadTail(CARD_INFO* p, int n, __m128i before, RunRead& r) {
   if (I + 4 <= CCardRules::MAX_CARDS && I + 4 <= n) {
     before = _mm_srli_si128(Read4<kBomb>(p, I, before, r), 12);
     if (I + 8 <= n) {
@@ -844,7 +866,7 @@ RUNS_INLINE void ReadTail(const CARD_INFO* p, int n, __m128i before, RunRead& r)
       if (I + 12 <= n) Read4<kBomb>(p, I + 8, before, r);
     }
   }
-  if ((n - I) & 3) Read4<kBomb>(p, n - 4, _mm_cvtsi32_si128(p[n - 5].nRank), r);
+  if ((n - I) & 3) Read4<kBomb>(p, n - 4, _mm_cvtsi32_si128(p[n - 5].nRank), r, (n - I) & 3);
 }
 #endif
 
@@ -853,7 +875,7 @@ RUNS_INLINE void ReadTail(const CARD_INFO* p, int n, __m128i before, RunRead& r)
 // rank in two runs); with kBomb, rank 15 and joker marks pass. Sixteen cards
 // a step while they last, then the rest four a step.
 template <bool kBomb>
-RUNS_INLINE bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
+RUNS_INLINE bool ScanRuns(CARD_INFO* p, int n, RunScan& s) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   RunRead r;
@@ -874,10 +896,15 @@ RUNS_INLINE bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
   const __m128i bad = _mm_or_si128(r.mismatch, _mm_or_si128(_mm_and_si128(r.ranks8, _mm_set1_epi8(-16)),
                                                             _mm_and_si128(r.ranks32, _mm_set1_epi32(-16))));
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, zero)) != 0xFFFF) return false;
+  if (kBomb) {
+    const __m128i sum = _mm_add_epi32(r.present, _mm_shuffle_epi32(r.present, 0x4E));
+    s.ranks = unsigned(_mm_cvtsi128_si32(_mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1))));
+    return true;
+  }
   __m128i present = _mm_or_si128(r.present, _mm_shuffle_epi32(r.present, 0x4E));
   const unsigned held = unsigned(_mm_cvtsi128_si32(_mm_or_si128(present, _mm_shuffle_epi32(present, 0xB1))));
   // Rank 15 held, or fewer runs than ranks.
-  return (kBomb || !(held >> (kMaxRank + 1))) && CountBits(s.same | (Mask(held) << 40)) == n;
+  return !(held >> (kMaxRank + 1)) && CountBits(s.same | (Mask(held) << 40)) == n;
 #else
   unsigned ranks = 0, held = 0;
   int32_t odd = 0;
@@ -887,12 +914,14 @@ RUNS_INLINE bool ScanRuns(const CARD_INFO* p, int n, RunScan& s) {
     const bool bSuitJoker = c.nSuit >= CCardRules::SUIT_JOKER;
     ranks |= r;
     held |= 1u << (r & 31);
+    s.ranks += 1u << (2 * (r & 15));
     odd |= bSuitJoker != (r > unsigned(kMaxRank - 2) && r <= unsigned(kMaxRank));
     s.same |= Mask(i > 0 && c.nRank == p[i - 1].nRank) << i;
     s.jokers |= Mask(kBomb ? bSuitJoker : r > unsigned(kMaxRank - 2)) << i;
-    s.mark |= c.bHintMark;
+    p[i].bHintMark = 0;
   }
-  return !(ranks >> 4) && (kBomb || (!(held >> (kMaxRank + 1)) && !odd)) && CountBits(s.same | (Mask(held) << 40)) == n;
+  if (kBomb) return !(ranks >> 4);
+  return !(ranks >> 4) && !(held >> (kMaxRank + 1)) && !odd && CountBits(s.same | (Mask(held) << 40)) == n;
 #endif
 }
 
@@ -916,8 +945,6 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour,
                            HINT_CANDIDATE* pList) {
   RunScan s;
   if (!ScanRuns<kBomb>(p, n, s)) return -1;
-  if (s.mark)
-    for (int i = 0; i < n; ++i) p[i].bHintMark = 0;
   if (!pPool) return 0;
   AnswerList list(p, pPool, pList);
   int8_t start[16], size[16];
@@ -925,21 +952,52 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour,
     // The fewest cards of a bomb that can answer; each rank's bombs from its
     // last cards, by rank as the table gives them.
     const int g = 4 + (t - PLAY_BOMB);
-    Mask w = ~s.same & (s.same >> 1) & (s.same >> 2) & (s.same >> 3);
-    for (int k = 4; k < g; ++k) w &= s.same >> k;
-    unsigned bombs = 0;
-    for (; w; w &= w - 1) {
-      const int b = __builtin_ctzll(w);
-      const int x = p[b].nRank;
-      bombs |= 1u << x;
-      start[x] = static_cast<int8_t>(b);
-      size[x] = static_cast<int8_t>(1 + __builtin_ctzll(~(s.same >> (b + 1))));
-    }
-    for (; bombs; bombs &= bombs - 1) {
-      const int x = LowBit(bombs);
-      const int e = size[x], end = start[x] + e;
-      const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
-      for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
+    // The runs of four cards or more, taken off the rank counts: what is
+    // left must be at most three cards of a rank and none of a run's rank.
+    // Then no rank the search card by card counts to a bomb lies anywhere
+    // but in one run, and it finds what the runs give.
+    const Mask w = ~s.same & (s.same >> 1) & (s.same >> 2) & (s.same >> 3);
+    if (!(w & (w - 1))) {
+      // No such run, or one (most hands): no order to keep.
+      uint32_t rest = s.ranks;
+      int left = n, x = 0, b = 0, e = 0;
+      if (w) {
+        b = __builtin_ctzll(w);
+        x = p[b].nRank;
+        e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
+        rest -= uint32_t(e) << (2 * x);
+        left -= e;
+      }
+      if (((rest >> (2 * x)) & 3 && w) || DigitSum4(rest) != left) return -1;
+      if (e >= g) {
+        const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
+        for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(b + e - m, m, x);
+      }
+    } else {
+      uint32_t rest = s.ranks, runDigits = 0;
+      int left = n;
+      unsigned bombs = 0;
+      for (Mask v = w; v; v &= v - 1) {
+        const int b = __builtin_ctzll(v);
+        const int x = p[b].nRank, e = 1 + __builtin_ctzll(~(s.same >> (b + 1)));
+        if ((runDigits >> (2 * x)) & 1) return -1;  // a rank in two runs
+        runDigits |= 3u << (2 * x);
+        rest -= uint32_t(e) << (2 * x);
+        left -= e;
+        if (e >= g) {
+          bombs |= 1u << x;
+          start[x] = static_cast<int8_t>(b);
+          size[x] = static_cast<int8_t>(e);
+        }
+      }
+      if ((rest & runDigits) || DigitSum4(rest) != left) return -1;
+      // By rank, as the table gives them.
+      for (; bombs; bombs &= bombs - 1) {
+        const int x = LowBit(bombs);
+        const int e = size[x], end = start[x] + e;
+        const int nTo = e < 8 ? e : 8;
+        for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
+      }
     }
     if (HasBits(s.jokers, bFour ? 4 : 2)) list.Add(s.jokers, 1000);
     return list.Count();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CardRules.h"
+#include "CardText.h"
 #include "HintReference.h"
 #include "PlayShapes.h"
 
@@ -176,6 +177,34 @@ TEST(RulesHintDiff, EqualListsOnOddRecords) {
     d.last = Cards(last);
     Compare(o, d, round % 2 == 0, Describe(o, d));
     if (HasFailure()) return;
+  }
+}
+
+// Bombs answering a bomb from hands left as written, where a rank with
+// enough cards for a bomb lies in more than one run: the search over runs
+// must hand these to the search that reads the ranks one by one.
+TEST(RulesHintDiff, BombsOverRanksInSeveralRuns) {
+  struct Row {
+    int players;
+    const char* last;
+    const char* hand;
+  };
+  const Row rows[] = {
+      {4, "5 5 5 5", "9 9 9 9 3 9"},                      // a bomb's rank once more after it
+      {4, "5 5 5 5", "9 9 3 9 9"},                        // no run of four, four of a rank
+      {4, "5 5 5 5", "9 9 9 9 3 9 9 9 9"},                // two runs of four of one rank
+      {4, "5 5 5 5", "9 9 9 9 7 7 3 7 7"},                // a bomb beside a rank split in two
+      {4, "5 5 5 5", "9 9 9 9 8 8 8 8 3 9"},              // two bombs, one rank once more
+      {4, "3 3 3 3", "9 9 9 9 8 8 8 8 4 4 5 4 4 sj bj"},  // two bombs and a split rank
+      {4, "3 3 3 3 3", "9 9 9 9 9 4 4 4 4 3 4"},          // a run too short to answer, split
+      {3, "5 5 5 5", "K K K K sj 3 bj"},                  // the jokers apart
+  };
+  for (const Row& r : rows) {
+    Deal d;
+    d.hand = cardtext::Cards(r.hand);
+    d.last = cardtext::Cards(r.last);
+    const Options o{r.players, 0, 0};
+    Compare(o, d, true, Describe(o, d));
   }
 }
 
