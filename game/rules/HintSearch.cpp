@@ -941,7 +941,7 @@ bool RunPlay(int t) { return unsigned(t) < 32 && ((kRunPlays >> t) & 1); }
 // the inliner's limits, and a call of its own costs a second entry and exit
 // on every search.
 template <bool kBomb>
-RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour, CARD_INFO* pPool,
+RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, const CCardRules& rules, CARD_INFO* pPool,
                            HINT_CANDIDATE* pList) {
   RunScan s;
   if (!ScanRuns<kBomb>(p, n, s)) return -1;
@@ -999,7 +999,8 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour,
         for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(end - m, m, x);
       }
     }
-    if (HasBits(s.jokers, bFour ? 4 : 2)) list.Add(s.jokers, 1000);
+    if (s.jokers && (rules.GetPlayerCount() == 4 ? HasBits(s.jokers, 4) : HasBits(s.jokers, 2)))
+      list.Add(s.jokers, 1000);
     return list.Count();
   }
   unsigned big = 0;  // ranks with more than four cards
@@ -1046,7 +1047,7 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, bool bFour,
     const int x = LowBit(b);
     list.AddRun(start[x], size[x], x + 100 * size[x]);
   }
-  if (HasBits(s.jokers, bFour ? 4 : 2)) list.Add(s.jokers, 1000);
+  if (s.jokers && (rules.GetPlayerCount() == 4 ? HasBits(s.jokers, 4) : HasBits(s.jokers, 2))) list.Add(s.jokers, 1000);
   // Bombs of more than four cards may come before smaller ones of a higher
   // rank.
   if (big & ((1u << (kMaxRank - 1)) - 1)) SortCandidates(pList, list.Count());
@@ -1167,9 +1168,8 @@ void CCardRules::SearchHints(int t, int R, int c) {
   // their lists sorted; the search card by card marks as it goes and starts
   // and ends with no marks.
   if (RunPlay(t) && unsigned(n - 4) <= unsigned(MAX_CARDS - 4)) {
-    const bool bFour = m_nPlayerCount == 4;
-    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, bFour, CandidatePool(), m_Candidates)
-                                      : SearchRuns<false>(h.p, n, t, R, c, bFour, CandidatePool(), m_Candidates);
+    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, *this, CandidatePool(), m_Candidates)
+                                      : SearchRuns<false>(h.p, n, t, R, c, *this, CandidatePool(), m_Candidates);
     if (nFound >= 0) {
       m_nCandidates = nFound;
       m_bHintRecompute = 0;
