@@ -870,10 +870,11 @@ RUNS_INLINE void ReadTail(CARD_INFO* p, int n, __m128i before, RunRead& r) {
 }
 #endif
 
-// Reads a hand of 4 to 33 cards: false for a hand the rank table would not
-// take (a rank outside 0..14, a joker mark that disagrees with the rank, a
-// rank in two runs); with kBomb, rank 15 and joker marks pass. Sixteen cards
-// a step while they last, then the rest four a step.
+// Reads a hand of 4 to 33 cards and clears its marks: false for a hand the
+// rank table would not take (a rank outside 0..14, a joker mark that
+// disagrees with the rank, a rank in two runs). With kBomb only ranks
+// outside 0..15 fail here: the caller checks the runs against the counts.
+// Sixteen cards a step while they last, then the rest four a step.
 template <bool kBomb>
 RUNS_INLINE bool ScanRuns(CARD_INFO* p, int n, RunScan& s) {
 #if defined(__SSE2__)
@@ -933,29 +934,28 @@ bool RunPlay(int t) { return unsigned(t) < 32 && ((kRunPlays >> t) & 1); }
 // Pairs, triples, their runs and bombs need no table: in a hand whose ranks
 // each sit in one run, the ranks with g cards or more are the runs of g equal
 // ranks, found from where each card has the rank of the card before it, and
-// the rocket is the jokers. Reads the ranks, suits and marks only. Returns
-// the answers listed (none with no pool), or -1 (nothing done) for a hand
-// the rank table would not take. Bombs answering a bomb (kBomb) have a copy
-// of their own: they need no groups and no order fix. Folded into
-// SearchHints by force where the compiler takes the word: its size is past
-// the inliner's limits, and a call of its own costs a second entry and exit
-// on every search.
+// the rocket is the jokers. Reads the ranks and suits and clears the marks.
+// Returns the answers listed into the pool, or -1 (none listed) for a hand
+// whose runs do not tell what the search card by card finds. Bombs
+// answering a bomb (kBomb) have a copy of their own: they need no groups
+// and no order fix. Folded into SearchHints by force where the compiler
+// takes the word: its size is past the inliner's limits, and a call of its
+// own costs a second entry and exit on every search.
 template <bool kBomb>
 RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, const CCardRules& rules, CARD_INFO* pPool,
                            HINT_CANDIDATE* pList) {
   RunScan s;
   if (!ScanRuns<kBomb>(p, n, s)) return -1;
-  if (!pPool) return 0;
   AnswerList list(p, pPool, pList);
   int8_t start[16], size[16];
   if (kBomb) {
-    // The fewest cards of a bomb that can answer; each rank's bombs from its
-    // last cards, by rank as the table gives them.
+    // The fewest cards of a bomb that can answer; each rank's bombs are made
+    // of its last cards, by rank as the table gives them.
     const int g = 4 + (t - PLAY_BOMB);
     // The runs of four cards or more, taken off the rank counts: what is
     // left must be at most three cards of a rank and none of a run's rank.
-    // Then no rank the search card by card counts to a bomb lies anywhere
-    // but in one run, and it finds what the runs give.
+    // Then every rank the search card by card counts to a bomb lies in one
+    // run, and it finds what the runs give.
     const Mask w = ~s.same & (s.same >> 1) & (s.same >> 2) & (s.same >> 3);
     if (!(w & (w - 1))) {
       // No such run, or one (most hands): no order to keep.
@@ -968,7 +968,7 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, const CCard
         rest -= uint32_t(e) << (2 * x);
         left -= e;
       }
-      if (((rest >> (2 * x)) & 3 && w) || DigitSum4(rest) != left) return -1;
+      if ((((rest >> (2 * x)) & 3) && w) || DigitSum4(rest) != left) return -1;
       if (e >= g) {
         const int nTo = e < 8 ? e : 8;  // nothing beyond eight of a kind classifies
         for (int m = x > R ? g : g + 1; m <= nTo; ++m) list.AddRun(b + e - m, m, x);
@@ -1167,9 +1167,11 @@ void CCardRules::SearchHints(int t, int R, int c) {
   // The searches over runs and over the rank table leave no card marked and
   // their lists sorted; the search card by card marks as it goes and starts
   // and ends with no marks.
-  if (RunPlay(t) && unsigned(n - 4) <= unsigned(MAX_CARDS - 4)) {
-    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, *this, CandidatePool(), m_Candidates)
-                                      : SearchRuns<false>(h.p, n, t, R, c, *this, CandidatePool(), m_Candidates);
+  // With no pool the rest of the search gives the same empty list.
+  CARD_INFO* const pPool = RunPlay(t) && unsigned(n - 4) <= unsigned(MAX_CARDS - 4) ? CandidatePool() : nullptr;
+  if (pPool) {
+    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, *this, pPool, m_Candidates)
+                                      : SearchRuns<false>(h.p, n, t, R, c, *this, pPool, m_Candidates);
     if (nFound >= 0) {
       m_nCandidates = nFound;
       m_bHintRecompute = 0;
