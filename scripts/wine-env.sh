@@ -88,6 +88,29 @@ vesk_prefix_create() {
   fi
   vesk_prefix_symbol_font
   vesk_prefix_quiet_services
+  vesk_prefix_crash_log
+}
+
+# A Windows program that crashes in a test has its report (the program, its threads and
+# stacks) appended to a file of the prefix and ends, instead of opening Wine's crash box: a
+# box that waits for a click hides which program it was, and a test looking for the client's
+# box could take it for that. vesk_crash_log names the file.
+VESK_CRASH_LOG='C:\windows\temp\crashes.txt'
+vesk_prefix_crash_log() {
+  [ -f "$WINEPREFIX/.vesk-crashlog" ] && return 0
+  vesk_wine_tool reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1 </dev/null &&
+    vesk_wine_tool reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+      /d "C:\\windows\\system32\\cmd.exe /c C:\\windows\\system32\\winedbg.exe --auto %ld %ld >>$VESK_CRASH_LOG 2>&1" \
+      /f >/dev/null 2>&1 </dev/null ||
+    { echo "harness: cannot send crash reports to $VESK_CRASH_LOG" >&2; return 1; }
+  "$WINESERVER" -w
+  touch "$WINEPREFIX/.vesk-crashlog"
+}
+
+# The crash reports of the current prefix's programs, if any crashed (a Linux path).
+vesk_crash_log() {
+  echo "$WINEPREFIX/drive_c/windows/temp/crashes.txt"
 }
 
 # Every test boots its own copy of the prefix, and the services Wine starts by itself at each

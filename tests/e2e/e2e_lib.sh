@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/peers.sh"
 # A command that ends the script through set -e says where, instead of ending it silently
 # (only the script's own process while errexit is on: a failure inside a command substitution,
 # or where the script has turned errexit off, does not end it).
-trap 'rc=$?; [ "$BASHPID" != "$$" ] || [[ $- != *e* ]] || echo "e2e: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" failed ($rc)" >&2' ERR
+trap 'E2E_ERR_RC=$?; [ "$BASHPID" != "$$" ] || [[ $- != *e* ]] || echo "e2e: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" failed ($E2E_ERR_RC)" >&2' ERR
 
 # The tests' polling loops sleep in the shell itself: a read with a time-out on a pipe that
 # nobody writes to. On a virtual machine a process costs milliseconds of CPU, and a test
@@ -80,16 +80,21 @@ e2e_watchdog() {
 }
 
 e2e_cleanup() {
-  local rc=$?
+  local status=$?
   set +e
-  if [ $rc -eq 0 ]; then
+  # A program that crashed fails the test, even if what the test looked at went on.
+  if [ $status -eq 0 ] && [ -n "${VESK_ISOLATED:-}" ] && [ -s "$(vesk_crash_log)" ]; then
+    echo "e2e: a Windows program crashed: $(grep -m1 ' (D) ' "$(vesk_crash_log)")" >&2
+    status=1
+  fi
+  if [ $status -eq 0 ]; then
     [ -z "${E2E_NAME:-}" ] || rm -rf "$VESK_BUILD/test-results/$E2E_NAME"
   else
     e2e_save_results
   fi
   e2e_end_processes
   vesk_release
-  return 0
+  exit $status
 }
 
 # Keeps what shows why a test failed under build/test-results/TEST/ (the display as it was,
@@ -101,6 +106,7 @@ e2e_save_results() {
   mkdir -p "$dest"
   vesk_screen_shot "$dest/screen.png"
   vesk_backtraces "$dest/backtraces.txt"
+  [ -z "${VESK_ISOLATED:-}" ] || [ ! -s "$(vesk_crash_log)" ] || cp -f "$(vesk_crash_log)" "$dest/crashes.txt"
   for f in "$E2E_OUT"/*.png "$E2E_OUT"/*.log "$E2E_OUT"/*.out "$E2E_OUT"/*.txt; do
     [ -f "$f" ] && cp -f "$f" "$dest/"
   done
