@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j 2 -L e2e`
-# in this clone's Windows tree, pinned to CORES, while an uncached build of the native tree
-# compiles on the same cores the whole time. A failed round keeps its test results in
+# The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j JOBS -L e2e`
+# in this clone's Windows tree (JOBS: VESK_WINE_JOBS, as in test.sh; default 2), pinned to
+# CORES, while an uncached build of the native tree compiles on the same cores the whole time. A failed round keeps its test results in
 # OUT/results-N; OUT/summary.txt has a line per round, OUT/slow-waits.txt the waits that passed
 # after two thirds of their bound.
 # Usage: scripts/e2e_loop.sh ROUNDS [CORES (default 0,1)] [OUT (default build/e2e-loop)]
@@ -11,9 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:?usage: e2e_loop.sh ROUNDS [CORES] [OUT]} cores=${2:-0,1}
 export VESK_BUILD=${VESK_BUILD:-$root/build}
 out=${3:-$VESK_BUILD/e2e-loop}
+jobs=${VESK_WINE_JOBS:-2}
 rm -rf "$out"
 mkdir -p "$out"
-git -C "$root" log --oneline -1 >"$out/commit.txt"
+{ git -C "$root" log --oneline -1; echo "cores $cores, ctest -j $jobs"; } >"$out/commit.txt"
 [ -f "$VESK_BUILD/win/bin/Vesk.exe" ] || { echo "e2e_loop: build the Windows tree first" >&2; exit 1; }
 
 # The load beside the tests: the native tree compiled from nothing, again and again.
@@ -34,7 +35,7 @@ vesk_prefix_init >/dev/null 2>&1
 failed=0
 for r in $(seq 1 "$rounds"); do
   t0=$SECONDS
-  (cd "$VESK_BUILD/win" && taskset -c "$cores" ctest -j 2 -L '^e2e$' --timeout 600 --output-on-failure) \
+  (cd "$VESK_BUILD/win" && taskset -c "$cores" ctest -j "$jobs" -L '^e2e$' --timeout 600 --output-on-failure) \
     >"$out/round-$r.log" 2>&1
   rc=$?
   # Waits that passed after two thirds of their bound, per test: the next failures.
