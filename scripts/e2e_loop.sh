@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j JOBS -L e2e`
 # in this clone's Windows tree (JOBS: VESK_WINE_JOBS, as in test.sh; default 2), pinned to
-# CORES, while an uncached build of the native tree compiles on the same cores the whole time. A failed round keeps its test results in
-# OUT/results-N; OUT/summary.txt has a line per round, OUT/slow-waits.txt the waits that passed
-# after two thirds of their bound.
+# CORES, while an uncached build of the native tree compiles on the same cores the whole time.
+# A failed round keeps its test results in OUT/results-N; OUT/summary.txt has a line per round,
+# OUT/slow-waits.txt the waits that passed after two thirds of their bound.
 # Usage: scripts/e2e_loop.sh ROUNDS [CORES (default 0,1)] [OUT (default build/e2e-loop)]
 # (needs the Windows tree and the native peers built: scripts/test.sh or scripts/build.sh)
 set -uo pipefail

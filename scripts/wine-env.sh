@@ -113,6 +113,22 @@ vesk_crash_log() {
   echo "$WINEPREFIX/drive_c/windows/temp/crashes.txt"
 }
 
+# When a program of the current prefix crashed: prints which (the exception and the crashed
+# program's line of the report) and, with DEST, keeps the report as DEST/crashes.txt. Fails
+# when nothing crashed.
+vesk_crash_report() {
+  local log
+  log=$(vesk_crash_log)
+  [ -s "$log" ] || return 1
+  if [ -n "${1:-}" ]; then
+    mkdir -p "$1"
+    cp -f "$log" "$1/crashes.txt"
+  fi
+  grep -a -m1 'Unhandled exception' "$log"
+  grep -a -m1 ' (D) ' "$log"
+  return 0
+}
+
 # Every test boots its own copy of the prefix, and the services Wine starts by itself at each
 # boot cost a third of it: the event log, device enumeration (the plug-and-play service and
 # the bus drivers it loads) and the network-driver layer. Nothing here uses them (no devices,

@@ -83,8 +83,9 @@ e2e_cleanup() {
   local status=$?
   set +e
   # A program that crashed fails the test, even if what the test looked at went on.
-  if [ $status -eq 0 ] && [ -n "${VESK_ISOLATED:-}" ] && [ -s "$(vesk_crash_log)" ]; then
-    echo "e2e: a Windows program crashed: $(grep -m1 ' (D) ' "$(vesk_crash_log)")" >&2
+  local crashed
+  if [ $status -eq 0 ] && [ -n "${VESK_ISOLATED:-}" ] && crashed=$(vesk_crash_report); then
+    echo "e2e: a Windows program crashed: $crashed" >&2
     status=1
   fi
   if [ $status -eq 0 ]; then
@@ -106,7 +107,7 @@ e2e_save_results() {
   mkdir -p "$dest"
   vesk_screen_shot "$dest/screen.png"
   vesk_backtraces "$dest/backtraces.txt"
-  [ -z "${VESK_ISOLATED:-}" ] || [ ! -s "$(vesk_crash_log)" ] || cp -f "$(vesk_crash_log)" "$dest/crashes.txt"
+  [ -z "${VESK_ISOLATED:-}" ] || vesk_crash_report "$dest" >/dev/null || true
   for f in "$E2E_OUT"/*.png "$E2E_OUT"/*.log "$E2E_OUT"/*.out "$E2E_OUT"/*.txt; do
     [ -f "$f" ] && cp -f "$f" "$dest/"
   done
