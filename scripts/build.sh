@@ -38,6 +38,9 @@ fi
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# The precompiled header's checksum is written beside it (scripts/pch-sum): ccache hashes that
+# small file, not the 100 MB header, for each object that includes it.
+export CCACHE_PCH_EXTSUM=${CCACHE_PCH_EXTSUM:-1}
 
 configure() {
   local tree=$1 dir=$build/$1
