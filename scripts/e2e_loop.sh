@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j JOBS -L e2e`
-# in this clone's Windows tree (JOBS: VESK_WINE_JOBS, as in test.sh; default 2), pinned to
-# CORES, while an uncached build of the native tree compiles on the same cores the whole time.
+# in this clone's Windows tree (JOBS: VESK_WINE_JOBS; default six, three a core as in test.sh),
+# pinned to CORES, while an uncached build of the native tree compiles on the same cores the
+# whole time.
 # A failed round keeps its test results in OUT/results-N; OUT/summary.txt has a line per round,
 # OUT/slow-waits.txt the waits that passed after two thirds of their bound.
 # Usage: scripts/e2e_loop.sh ROUNDS [CORES (default 0,1)] [OUT (default build/e2e-loop)]
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:?usage: e2e_loop.sh ROUNDS [CORES] [OUT]} cores=${2:-0,1}
 export VESK_BUILD=${VESK_BUILD:-$root/build}
 out=${3:-$VESK_BUILD/e2e-loop}
-jobs=${VESK_WINE_JOBS:-2}
+jobs=${VESK_WINE_JOBS:-6}
 rm -rf "$out"
 mkdir -p "$out"
 { git -C "$root" log --oneline -1; echo "cores $cores, ctest -j $jobs"; } >"$out/commit.txt"

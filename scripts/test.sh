@@ -99,8 +99,12 @@ other_lane() {
     echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
     run_ctest native native -j "$jobs" -LE '^fuzz$' || rc=1
     # Each fuzz target runs for a fixed time, not a fixed amount of work: many at once end
-    # sooner, each taking what the cores leave.
-    run_ctest native fuzz -j $((jobs * 4)) -L '^fuzz$' || rc=1
+    # sooner, each taking what the cores leave. At the lowest priority, or they would take
+    # that fixed time's share of the cores from the Windows tests.
+    (
+      renice -n 19 -p "$BASHPID" >/dev/null
+      run_ctest native fuzz -j $((jobs * 4)) -L '^fuzz$'
+    ) || rc=1
   else
     echo "harness: the native tree did not build (build-native.log)" >"$results/native.failed"
     rc=1
@@ -133,10 +137,10 @@ if [ "$(tr -d '\r\n' <"$VESK_BUILD/acp.txt")" != "936" ]; then
   exit 1
 fi
 step_done wine-setup
-# Side by side: each test has a Wine prefix, display and wineserver of its own; as many at once
-# as there are cores (at least two). More crowd a busy machine's cores until a test's waits
-# run out (a box that does not open, a close that is not answered in time).
-wine_jobs=${VESK_WINE_JOBS:-$(( jobs > 2 ? jobs : 2 ))}
+# Side by side: each test has a Wine prefix, display and wineserver of its own. Three at once
+# per core: a test mostly waits (turn clocks, windows, its peers), and with one test per core
+# two cores stood 60% idle (the step took 818 s there, 418 s with six at once).
+wine_jobs=${VESK_WINE_JOBS:-$(( jobs > 1 ? 3 * jobs : 3 ))}
 run_ctest win wine-e2e -j "$wine_jobs" -L '^(wine|e2e)$' || status=1
 cat "$results/win-wine-e2e.log"
 
@@ -144,8 +148,9 @@ wait "$lane_pid" || status=1
 echo "other lane $((SECONDS - lane_t0))" >>"$results/times.txt"
 # The benchmarks last, on a quiet machine at the normal priority: beside the Windows tests
 # their figures would say little, and a fresh-process benchmark could outrun its time-out.
+# Each is one thread, so one per core.
 if [ ! -f "$results/bench.failed" ]; then
-  run_ctest bench bench -j 1 || status=1
+  run_ctest bench bench -j "$jobs" || status=1
 fi
 for f in native-native native-fuzz bench-bench; do
   [ -f "$results/$f.log" ] && cat "$results/$f.log"
