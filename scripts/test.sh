@@ -62,6 +62,14 @@ build_log=$results/build.log
 build_part() {  # TREE [TARGET]: a build whose output goes to build.log (shown on failure)
   bash "$root/scripts/build.sh" "$@" >>"$build_log" 2>&1
 }
+# The Wine prefix that every Windows test copies is prepared beside the build: most of its
+# time is Wine's first boot waiting on itself.
+source "$root/scripts/wine-env.sh"
+# What a killed earlier run of this tree left (prefixes, displays, wineservers of its tests).
+vesk_sweep
+vesk_prefix_init >"$results/wine-prefix.log" 2>&1 </dev/null & prefix_pid=$!
+trap 'kill $prefix_pid 2>/dev/null || true' EXIT
+
 bash "$root/scripts/build.sh" --configure native win
 peers=()
 for f in "$root"/tools/*/CMakeLists.txt; do
@@ -125,11 +133,12 @@ lane_t0=$SECONDS
 ) >"$results/other-lane.log" 2>&1 </dev/null &
 lane_pid=$!
 
-source "$root/scripts/wine-env.sh"
-# What a killed earlier run of this tree left (prefixes, displays, wineservers of its tests).
-vesk_sweep
 trap 'vesk_sweep; kill $lane_pid 2>/dev/null || true' EXIT
-vesk_prefix_init
+if ! wait "$prefix_pid"; then
+  cat "$results/wine-prefix.log" >&2
+  echo "harness: the Wine prefix could not be prepared" >&2
+  exit 1
+fi
 VESK_TEST_NAME=acp "$root/scripts/winerun" "$VESK_BUILD/win/tools/winprobe/winprobe.exe" acp \
   >"$VESK_BUILD/acp.txt" 2>/dev/null </dev/null || true
 if [ "$(tr -d '\r\n' <"$VESK_BUILD/acp.txt")" != "936" ]; then
