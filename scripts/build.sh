@@ -42,6 +42,14 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 # small file, not the 100 MB header, for each object that includes it.
 export CCACHE_PCH_EXTSUM=${CCACHE_PCH_EXTSUM:-1}
 
+# The Linux trees link with lld: their hundreds of test programs (with the sanitizers' runtime)
+# link in about half the time of the default linker.
+lld=()
+if command -v ld.lld >/dev/null; then
+  lld=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+    -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
+fi
+
 configure() {
   local tree=$1 dir=$build/$1
   local args=(-S "$root" -B "$dir" -G Ninja -DVESK_TREE="$tree")
@@ -49,8 +57,8 @@ configure() {
     args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   case $tree in
-    native) args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
-    bench)  args+=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release) ;;
+    native) args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${lld[@]}") ;;
+    bench)  args+=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release "${lld[@]}") ;;
     win)    args+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
                    -DVESK_JSONCPP="$build/thirdparty/jsoncpp/install") ;;
     *) echo "build: unknown tree $tree" >&2; exit 2 ;;

@@ -8,7 +8,7 @@ build=${VESK_BUILD:-$root/build}
 mkdir -p "$build"
 
 packages=(build-essential cmake ninja-build python3 git pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev zlib1g-dev
   wine wine64 xvfb x11-utils x11-apps fonts-wqy-microhei fonts-wine imagemagick
