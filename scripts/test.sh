@@ -63,11 +63,15 @@ build_part() {  # TREE [TARGET]: a build whose output goes to build.log (shown o
   bash "$root/scripts/build.sh" "$@" >>"$build_log" 2>&1
 }
 # The Wine prefix that every Windows test copies is prepared beside the build: most of its
-# time is Wine's first boot waiting on itself.
-source "$root/scripts/wine-env.sh"
-# What a killed earlier run of this tree left (prefixes, displays, wineservers of its tests).
-vesk_sweep
-vesk_prefix_init >"$results/wine-prefix.log" 2>&1 </dev/null & prefix_pid=$!
+# time is Wine's first boot waiting on itself. In a shell of its own: the harness's settings
+# (its locale among them) would change the compilers' cache keys, and no object would hit.
+(
+  source "$root/scripts/wine-env.sh"
+  # What a killed earlier run of this tree left (prefixes, displays, wineservers of its tests).
+  vesk_sweep
+  vesk_prefix_init
+) >"$results/wine-prefix.log" 2>&1 </dev/null &
+prefix_pid=$!
 trap 'kill $prefix_pid 2>/dev/null || true' EXIT
 
 bash "$root/scripts/build.sh" --configure native win
@@ -133,6 +137,7 @@ lane_t0=$SECONDS
 ) >"$results/other-lane.log" 2>&1 </dev/null &
 lane_pid=$!
 
+source "$root/scripts/wine-env.sh"
 trap 'vesk_sweep; kill $lane_pid 2>/dev/null || true' EXIT
 if ! wait "$prefix_pid"; then
   cat "$results/wine-prefix.log" >&2
