@@ -20,13 +20,14 @@ e2e_wait_log "$log" "script #1 id=0x00012013" 60 || e2e_fail "the server sent no
 paused=$(e2e_now)
 e2e_wait_log "$log" "out #1 id=0x00012013" 5 || e2e_fail "the pause was not sent"
 
-# During the pause the window answers and paints.
-e2e_probe ping "$hwnd" 2000 || e2e_fail "the window does not answer during the pause"
-e2e_shot "$hwnd" paused
-grep -q "in #1 id=0x00012008" "$log" && e2e_fail "the client bid during the pause"
+# During the pause the window answers and paints; looked at beside the wait for the bid, so
+# that a busy machine's slow look cannot stand for a bid made during the pause.
+{ e2e_probe ping "$hwnd" 2000 && e2e_shot "$hwnd" paused; } >"$E2E_OUT/during_pause.out" 2>&1 &
+looked=$!
 
 e2e_wait_log "$log" "in #1 id=0x00012008" 60 || e2e_fail "the client never bid after the pause"
 bid=$(e2e_now)
+wait "$looked" || e2e_fail "the window did not answer or paint during the pause"
 waited=$(awk -v a="$bid" -v b="$paused" 'BEGIN { printf "%.1f", a - b }')
 echo "e2e: the client's time-out bid came ${waited}s after the pause began"
 awk -v w="$waited" 'BEGIN { exit !(w >= 5.5) }' || e2e_fail "the clock counted during the pause (bid after ${waited}s)"

@@ -6,6 +6,9 @@ CLOSING_BLOWS = {"oversize", "badzip", "zipbomb", "wirecode"}
 # A hung client never answers; the bound leaves room for a machine that runs the Windows
 # tests side by side (a box that just closed holds the thread a while under Wine).
 LIVENESS_MS = 8000
+# The questions asked before the client's first answer wait on its start-up (the relay sends no
+# noise before that answer): a hung start-up never answers, a slow one on a busy machine does.
+STARTUP_MS = 60000
 RSS_LIMIT_KB = 400 * 1024
 
 
@@ -50,12 +53,14 @@ def main():
         faults.append(f"only {injected} of {frames} noise frames reached the client (closed early?)")
     if len(asks) < 5:
         faults.append(f"only {len(asks)} liveness requests were made")
+    first_answer = answers[0] if answers else None
     for i, t in enumerate(asks):
         if blow_t and t >= blow_t:
             break
         ans = answers[i] if i < len(answers) else None
-        late = ans is None or ans - t > LIVENESS_MS
-        if late and not box_open(t, t + LIVENESS_MS) and not (end_t and t + LIVENESS_MS > end_t):
+        bound = STARTUP_MS if first_answer is None or t < first_answer else LIVENESS_MS
+        late = ans is None or ans - t > bound
+        if late and not box_open(t, t + bound) and not (end_t and t + bound > end_t):
             faults.append(f"liveness request {i + 1} at {t} answered {'never' if ans is None else f'after {ans - t} ms'} with no box open")
 
     if blow in CLOSING_BLOWS:

@@ -1,9 +1,10 @@
 // hostile --server-port N [--port N] [--seed N] [--frames N] [--every-ms N] [--blow KIND]
 //         [--liveness-ms N] [--seconds N] [--log FILE] [--replay LOG]
 // A loopback relay between one client and the table server. It relays the real game and,
-// after the login reply, injects seeded noise between whole server frames; after --frames
-// noise frames it sends the blow (if any). It asks the client for its local port every
-// --liveness-ms and logs when each answer comes. --replay takes the injected frames of an
+// once the client answers its first question after the login reply (it is up), injects
+// seeded noise between whole server frames; after --frames noise frames it sends the blow
+// (if any). It asks the client for its local port every --liveness-ms from the login reply
+// and logs when each answer comes. --replay takes the injected frames of an
 // earlier run's log, in order, instead of new noise (to replay or narrow down a failure). Every line of the log starts
 // with the wall clock in milliseconds, so it can be matched with the box watcher's log:
 //   <ms> inject <n> <kind> id=0x........ len=N hex=...
@@ -190,7 +191,9 @@ int main(int argc, char** argv) {
     }
     if (!clientOpen) break;
     long long now = NowMs();
-    if (loggedIn && !blown && injected < frames && now - lastInject >= everyMs) {
+    // Noise only once the client is up: a first answer that is late tells of a slow start-up,
+    // and the answers after it are the noise's.
+    if (loggedIn && answered > 0 && !blown && injected < frames && now - lastInject >= everyMs) {
       // The client's stream is always between two whole frames here: only whole frames are relayed.
       std::string kind = "replayed";
       hostile::Bytes n;
