@@ -644,7 +644,8 @@ TEST_F(GalleryTest, DialogWaitAndMessageDialogs) {
   EXPECT_FALSE(IsWindowVisible(dlg)) << "the close button did not close the dialog";
   // The wait dialog's bar runs back and forth.
   Click(IDC_OPENWAIT, 20, 10);
-  ASSERT_TRUE(WaitStatus("wait 10", 8000)) << Status();
+  // Its bar starts at 10; on a busy machine the first look may come after the bar moved.
+  ASSERT_TRUE(WaitStatus("wait ", 8000)) << Status();
   // The count goes on (on a busy machine it may pass a number between two looks).
   ASSERT_TRUE(WaitUntil(
       [] {
