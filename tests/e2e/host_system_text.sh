@@ -28,9 +28,10 @@ big="546970$(zeros 125)$(hex http://big.test/)$(zeros $((512 - 16)))b80b0000d007
 bad="546970$(zeros 125)$(hex file:///c:/x.htm)$(zeros $((512 - 16)))900100002c010000"
 echo "on in:0x80000230 delay=1000 send 585 0 $bad" >>"$E2E_OUT/script.txt"
 echo "on in:0x80000230 delay=20000 send 585 0 $big" >>"$E2E_OUT/script.txt"
-# MSG_TEXT_BOX (564): inline text (id 0), information icon, a 12-second countdown (long enough
-# for a busy machine's prober to find the box before it closes); after the big notice was checked
-echo "on in:0x80000230 delay=26000 send 564 0 00000000400000000c000000$(hex 'closes by itself')00" \
+# MSG_TEXT_BOX (564): inline text (id 0), information icon, a 60-second countdown; after the big
+# notice was checked. The test finds it after the notices' checks, which on a busy machine took
+# it past a 12-second countdown.
+echo "on in:0x80000230 delay=26000 send 564 0 00000000400000003c000000$(hex 'closes by itself')00" \
   >>"$E2E_OUT/script.txt"
 port=$(e2e_server --game --players 3 --turn 60 --script "$E2E_OUT/script.txt")
 e2e_client alice Alice 2 "$port"
@@ -75,8 +76,9 @@ e2e_wait_log "$gamelog" "tip window refused: file:" 20 || e2e_fail "a file addre
 # The server's text box counts down and closes itself as its default button, untouched.
 textbox=$(e2e_dialog "closes by itself" 40) || e2e_fail "no box for the server's text"
 e2e_shot "$textbox" text_box
-e2e_probe children "$textbox" | grep -qE '"([1-9]|1[0-2])"' || e2e_fail "the text box shows no countdown"
-for i in $(seq 1 300); do [ "$(e2e_probe visible "$textbox")" = 1 ] || break; sleep 0.1; done
+e2e_probe children "$textbox" | grep -qE '"([1-9]|[1-5][0-9]|60)"' || e2e_fail "the text box shows no countdown"
+deadline=$((SECONDS + 90))
+while [ $SECONDS -lt $deadline ]; do [ "$(e2e_probe visible "$textbox")" = 1 ] || break; sleep 0.2; done
 [ "$(e2e_probe visible "$textbox")" = 1 ] && e2e_fail "the text box did not close itself"
 e2e_probe ping "$hwnd" 2000 || e2e_fail "the table does not answer after the text box"
 grep -q "drop #" "$log" && e2e_fail "the server dropped the client"
