@@ -177,6 +177,11 @@ for i in $(seq 1 60); do
   dismiss_boxes
   sleep 1
 done
+# Read again a few times: a hand ending meanwhile changes a list while it is read.
+for i in $(seq 1 10); do
+  lists_carry_totals && break
+  sleep 1
+done
 lists_carry_totals || e2e_fail "the lists do not carry the series totals ($(totals | tr '\n' ';')): alice's $(child_text "$alice" QKChatExCtrl); bob's $(child_text "$bob" QKChatExCtrl)"
 shot "$alice" alice_after_hand
 shot "$bob" bob_after_hand
