@@ -154,7 +154,9 @@ step_done wine-setup
 # Side by side: each test has a Wine prefix, display and wineserver of its own. Three at once
 # per core: a test mostly waits (turn clocks, windows, its peers), and with one test per core
 # two cores stood 60% idle (the step took 818 s there, 418 s with six at once).
-wine_jobs=${VESK_WINE_JOBS:-$(( jobs > 1 ? 3 * jobs : 3 ))}
+# Not more than eight at once: 24 on eight cores failed three tests (not yet traced).
+wine_jobs=$(( jobs > 1 ? 3 * jobs : 3 ))
+wine_jobs=${VESK_WINE_JOBS:-$(( wine_jobs > 8 ? (jobs > 8 ? jobs : 8) : wine_jobs ))}
 run_ctest win wine-e2e -j "$wine_jobs" -L '^(wine|e2e)$' || status=1
 cat "$results/win-wine-e2e.log"
 
