@@ -134,15 +134,22 @@ vesk_crash_report() {
 # the bus drivers it loads) and the network-driver layer. Nothing here uses them (no devices,
 # no sound driver, sockets on the loopback address): they start only when asked for. The
 # mount manager and the network-store proxy that sockets and address lookups need stay.
+# The HID and USB bus drivers are loaded at every boot for the root devices wineboot made
+# for them, whatever their services' start: the devices go (a device host process and a
+# USB polling thread less per test, about 0.3 CPU-s).
 vesk_prefix_quiet_services() {
-  [ -f "$WINEPREFIX/.vesk-services" ] && return 0
-  local svc key=HKLM\\System\\CurrentControlSet\\Services
+  [ -f "$WINEPREFIX/.vesk-quiet" ] && return 0
+  local svc dev key=HKLM\\System\\CurrentControlSet
   for svc in Eventlog PlugPlay NDIS; do
-    vesk_wine_tool reg add "$key\\$svc" /v Start /t REG_DWORD /d 3 /f >/dev/null 2>&1 </dev/null ||
+    vesk_wine_tool reg add "$key\\Services\\$svc" /v Start /t REG_DWORD /d 3 /f >/dev/null 2>&1 </dev/null ||
       { echo "harness: cannot set the start of the $svc service" >&2; return 1; }
   done
+  for dev in 'ROOT\WINE\WINEBUS' 'ROOT\WINE\WINEUSB' 'WINEBUS'; do
+    # Already gone in a prefix prepared before is as good.
+    vesk_wine_tool reg delete "$key\\Enum\\$dev" /f >/dev/null 2>&1 </dev/null || true
+  done
   "$WINESERVER" -w
-  touch "$WINEPREFIX/.vesk-services"
+  touch "$WINEPREFIX/.vesk-quiet"
 }
 
 # Wine draws the small marks of menus and captions (the system menu's restore, minimise,
