@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the skin pictures and writes Vesk.thm.
 
-Usage: make_theme.py <thm dir> <image dir>
+Usage: make_theme.py <thm dir> <image dir> [<thm dir> <image dir> ...] (each layout the same pictures)
 The same folder for both gives the layout beside the program (Theme\\ holds
 everything); the platform layout keeps the pictures in Theme\\share\\.
 
@@ -479,7 +479,7 @@ def round_icon(face_top, face_bottom, symbol):
     return icon_canvas(size, draw)
 
 
-def make_icons(out):
+def make_icons(outs):
     cross = union(segment(21, 21, 43, 43, 7), segment(21, 43, 43, 21, 7))
     bang = union(rounded(28.5, 13, 35.5, 39, 3), disc(32, 47.5, 4.2))
     info = union(disc(32, 17.5, 4.2), rounded(28.5, 25, 35.5, 51, 2))
@@ -493,7 +493,9 @@ def make_icons(out):
         "iconwait.ico": ((96, 190, 150), (28, 128, 88), clock),
     }
     for name, (top, bottom, symbol) in icons.items():
-        save_ico(os.path.join(out, name), round_icon(top, bottom, symbol))
+        icon = round_icon(top, bottom, symbol)
+        for out in outs:
+            save_ico(os.path.join(out, name), icon)
 
 
 THEME = """; Vesk.thm: the skin of the game's windows (written at build time).
@@ -568,43 +570,54 @@ RARROW=rarrow.bmp
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.stderr.write("usage: make_theme.py <thm dir> <image dir>\n")
+    # Pairs of folders: each layout gets the same pictures, drawn once.
+    args = sys.argv[1:]
+    if not args or len(args) % 2:
+        sys.stderr.write("usage: make_theme.py <thm dir> <image dir> [<thm dir> <image dir> ...]\n")
         return 2
-    thm_dir, img_dir = sys.argv[1], sys.argv[2]
-    os.makedirs(thm_dir, exist_ok=True)
-    os.makedirs(img_dir, exist_ok=True)
-    img = lambda name: os.path.join(img_dir, name)
-    dialog_background(True).save_bmp(img("dialogBK.bmp"))
-    dialog_background(False).save_bmp(img("dialogBKNA.bmp"))
-    caption_button("close", 24, 18, 5, 28).save_bmp(img("dlgclose.bmp"))
-    caption_button("max", 24, 18, 5, 28).save_bmp(img("dlgmax.bmp"))
-    caption_button("restore", 24, 18, 5, 28).save_bmp(img("dlgrestore.bmp"))
+    layouts = list(zip(args[0::2], args[1::2]))
+    for thm_dir, img_dir in layouts:
+        os.makedirs(os.path.join(thm_dir, "respic"), exist_ok=True)
+        os.makedirs(img_dir, exist_ok=True)
+
+    def img(canvas, name):
+        for _, img_dir in layouts:
+            canvas.save_bmp(os.path.join(img_dir, name))
+
+    def thm(canvas, name):
+        for thm_dir, _ in layouts:
+            canvas.save_bmp(os.path.join(thm_dir, name))
+
+    img(dialog_background(True), "dialogBK.bmp")
+    img(dialog_background(False), "dialogBKNA.bmp")
+    img(caption_button("close", 24, 18, 5, 28), "dlgclose.bmp")
+    img(caption_button("max", 24, 18, 5, 28), "dlgmax.bmp")
+    img(caption_button("restore", 24, 18, 5, 28), "dlgrestore.bmp")
     for kind in ("close", "max", "restore", "min", "help", "setup"):
-        caption_button(kind, 26, 20, 5, 30).save_bmp(img("frame%s.bmp" % kind))
-    push_button().save_bmp(img("dlgbutton.bmp"))
-    panel_background().save_bmp(img("waitBK.bmp"))
+        img(caption_button(kind, 26, 20, 5, 30), "frame%s.bmp" % kind)
+    img(push_button(), "dlgbutton.bmp")
+    img(panel_background(), "waitBK.bmp")
     for active, suffix in ((True, ""), (False, "NA")):
         pieces = frame_pieces(active)
         for key, canvas in pieces.items():
             if active or key in ("00", "01", "02"):
-                canvas.save_bmp(img("frame%s%s.bmp" % (key, suffix)))
-    make_icons(img_dir)
-    help_picture().save_bmp(img("help.bmp"))
-    scroll_grid().save_bmp(img("Scroll.bmp"))
+                img(canvas, "frame%s%s.bmp" % (key, suffix))
+    make_icons([img_dir for _, img_dir in layouts])
+    img(help_picture(), "help.bmp")
+    img(scroll_grid(), "Scroll.bmp")
     # The splitter's pictures live in the theme folder itself ("<Path>\theme\<name>").
-    splitter_bar().save_bmp(os.path.join(thm_dir, "splitter.bmp"))
-    splitter_arrow(True).save_bmp(os.path.join(thm_dir, "larrow.bmp"))
-    splitter_arrow(False).save_bmp(os.path.join(thm_dir, "rarrow.bmp"))
+    thm(splitter_bar(), "splitter.bmp")
+    thm(splitter_arrow(True), "larrow.bmp")
+    thm(splitter_arrow(False), "rarrow.bmp")
     # The right pane's pictures: captions and news strips in the theme folder, the chat
     # background among the numbered pictures ("<Path>\theme\respic\Talk_win.bmp").
     for w in (160, 240):
-        pane_caption(w).save_bmp(os.path.join(thm_dir, "pi_caption%d.bmp" % w))
-        pane_caption(w, top=(238, 160, 64), bottom=(196, 108, 24)).save_bmp(os.path.join(thm_dir, "News%d.bmp" % w))
-    os.makedirs(os.path.join(thm_dir, "respic"), exist_ok=True)
-    chat_background().save_bmp(os.path.join(thm_dir, "respic", "Talk_win.bmp"))
-    with open(os.path.join(thm_dir, "Vesk.thm"), "w", newline="\r\n") as f:
-        f.write(THEME)
+        thm(pane_caption(w), "pi_caption%d.bmp" % w)
+        thm(pane_caption(w, top=(238, 160, 64), bottom=(196, 108, 24)), "News%d.bmp" % w)
+    thm(chat_background(), os.path.join("respic", "Talk_win.bmp"))
+    for thm_dir, _ in layouts:
+        with open(os.path.join(thm_dir, "Vesk.thm"), "w", newline="\r\n") as f:
+            f.write(THEME)
     return 0
 
 
