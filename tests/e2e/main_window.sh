@@ -151,8 +151,15 @@ in_play() {
     "$(grep -cE 'out #[0-9]+ id=0x00000215' "$E2E_OUT/server.log")" ] || return 1
   [ "$(e2e_probe state "$view" $TRUSTEE)" = "1 1" ] || [ "$(e2e_probe state "$view" $CANCEL_TRUSTEE)" = "1 1" ]
 }
-for i in $(seq 1 600); do in_play && break; sleep 0.2; done
-in_play || e2e_fail "no hand in play to close the window during"
+# The own clock may have run out in the first hand while the steps above ran: the server then
+# plays the seat to the hand's end, where neither button is offered, and the next hand is in
+# play after the ready clock and perhaps the own bid's, each twice the 30 s turn. The bound is
+# the rest of a hand and both clocks, with room; by the clock, so slow probes do not stretch it.
+deadline=$((SECONDS + 300))
+until in_play; do
+  [ $SECONDS -lt $deadline ] || e2e_fail "no hand in play to close the window during"
+  sleep 0.2
+done
 e2e_probe close "$hwnd" >/dev/null
 e2e_wait_log "$E2E_OUT/server.log" "in #[0-9]+ id=0x0000021A" 20 || e2e_fail "no MSG_TRUST_EXIT reached the server"
 # The server's refusal comes first (its own 5-second box), then the question.
