@@ -360,8 +360,8 @@ bool CCardRules::SortedRanks(const CARD_INFO* pSrc, int n, CARD_INFO* pDst) {
 
 void CCardRules::SortSeatHand(int nPosition, int nSpare) {
   CARD_INFO* p = GetSeatCards(nPosition);
-  if (!p) return;
-  SortCards(p, ValidCount(GetSeatCardCount(nPosition)), nSpare, 0);
+  if (p) SortCards(p, ValidCount(GetSeatCardCount(nPosition)), nSpare, 0);
+  RefreshSeatRanks(nPosition);
 }
 
 // ---- shape tests -----------------------------------------------------------

@@ -49,6 +49,20 @@ enum {
   PLAY_FOUR_JOKERS = 19  // four players
 };
 
+// A hand's ranks as the hint search reads them, kept by the hand's holder
+// beside the records (see GetSeatRanks): a search then reads these 56 bytes
+// instead of walking the 44-byte records, and touches records only to copy
+// its answers or to clear marks. Filled by SortSeatHand, RefreshSeatRanks or
+// DescribeHand; the holder only stores it.
+struct HAND_RANKS {
+  const CARD_INFO* pCards;  // the records described (null: describes none)
+  uint64_t nSame;           // bit i: card i has the rank of card i - 1
+  int8_t nRankCount[16];    // cards of each rank 0..14
+  int8_t nLast[16];         // last position of each rank held
+  int32_t nCards;           // the card count described
+  int32_t bMarked;          // some card may carry a hint mark
+};
+
 // One entry of the hint list.
 struct HINT_CANDIDATE {
   int32_t nCount;     // cards in the candidate
@@ -82,7 +96,16 @@ class CCardRules {
   // Records and sorting.
   static void SetCardFromCode(CARD_INFO* pCard, int32_t nCode);
   void SortCards(CARD_INFO* pCards, int nCount, int nSpare, int nMode);
+  // Sorts a seat's hand in mode 0; also fills the seat's HAND_RANKS when the
+  // holder keeps one.
   void SortSeatHand(int nPosition, int nSpare);
+  // Fills the seat's HAND_RANKS from its records as they are: for a holder
+  // that changed the hand without sorting it.
+  void RefreshSeatRanks(int nPosition);
+  // Describes nCount records in *pRanks; a hand the rank table does not
+  // describe (a rank split in two places, records not made from codes) gets
+  // a description that no search uses.
+  static void DescribeHand(const CARD_INFO* pCards, int nCount, HAND_RANKS* pRanks);
 
   // Classification and comparison (both sort their sets in mode 0).
   int ClassifyCards(CARD_INFO* pCards, int nCount);
@@ -149,6 +172,12 @@ class CCardRules {
   virtual int GetSeatCardCount(int nPosition) = 0;
   // The last real play on the table (what the hint must beat); may be empty.
   virtual const CARD_INFO* GetLastPlayCards(int* pnCount) = 0;
+  // Where the holder keeps a seat's HAND_RANKS, or null (the default) for a
+  // holder that keeps none. A holder that keeps one fills it again (by
+  // SortSeatHand or RefreshSeatRanks) after any change to the hand other
+  // than its selection and drawing fields; the search checks only that the
+  // records and their count are the ones described.
+  virtual HAND_RANKS* GetSeatRanks(int /*nPosition*/) { return nullptr; }
 
  private:
   struct Hand {
@@ -178,6 +207,9 @@ class CCardRules {
   CARD_INFO* CandidatePool();
   void ResetCandidates();
   void RecomputeHints();
+  // The search reading the hand's records: over runs, then what SearchRest
+  // does.
+  void SearchRecords(CARD_INFO* pCards, int nCount, int nType, int nTopRank, int nLastCount);
   // What the search over runs leaves: a lead, then the search over the rank
   // table, then the one card by card.
   void SearchRest(Hand h, int nType, int nTopRank, int nLastCount);
@@ -186,6 +218,10 @@ class CCardRules {
   void SearchCardByCard(Hand h, int nType, int nTopRank, int nLastCount);
   // The search over the hand's rank table; false leaves everything untouched.
   bool SearchRankTable(Hand h, int nType, int nTopRank, int nLastCount);
+  // The same over the rank table the holder keeps in step with the hand.
+  void SearchKeptRanks(Hand h, HAND_RANKS& ranks, int nType, int nTopRank, int nLastCount);
+  // What the rank table answers (pTable: the table), into the list.
+  int SearchTable(const void* pTable, int nType, int nTopRank, int nLastCount);
   void SearchGroups(Hand h, int nType, int nTopRank, int nLastCount);
   void SearchBombs(Hand h, int nLimit, int nMin, int nTopRank);
   void AddBombsAndJokers(Hand h, int nType);

@@ -12,8 +12,10 @@
 
 #if defined(__GNUC__)
 #define RUNS_INLINE __attribute__((always_inline)) inline
+#define SEARCH_NOINLINE __attribute__((noinline))
 #else
 #define RUNS_INLINE inline
+#define SEARCH_NOINLINE
 #endif
 
 namespace {
@@ -44,6 +46,9 @@ CCardRules::Hand CCardRules::OwnHand() {
   Hand h;
   h.p = GetSeatCards(OWN_POSITION);
   h.n = h.p ? ValidCount(GetSeatCardCount(OWN_POSITION)) : 0;
+  // The finders and the copies of marked cards come here: the kept ranks no
+  // longer vouch for a hand without marks.
+  if (HAND_RANKS* r = GetSeatRanks(OWN_POSITION)) r->bMarked = 1;
   return h;
 }
 
@@ -55,7 +60,10 @@ void CCardRules::ClearHandMarks(Hand h) {
   for (; i < h.n; ++i) h.p[i].bHintMark = 0;
 }
 
-void CCardRules::ClearMarks() { ClearHandMarks(OwnHand()); }
+void CCardRules::ClearMarks() {
+  ClearHandMarks(OwnHand());
+  if (HAND_RANKS* r = GetSeatRanks(OWN_POSITION)) r->bMarked = 0;
+}
 
 CARD_INFO* CCardRules::CandidatePool() {
   if (!m_pCandidatePool) m_pCandidatePool.reset(new (std::nothrow) CARD_INFO[MAX_CANDIDATES * MAX_CARDS]);
@@ -472,6 +480,29 @@ struct RankTable {
     marked = scan.mark;
     sameAsBefore = scan.same;
     return !(scan.ranks >> 4) && TakeCounts(scan.nibbles);
+  }
+
+  // The table a holder keeps beside the records (DescribeHand wrote it from
+  // a table Read accepted with no rank split): no record is read.
+  void Take(const CARD_INFO* p, const HAND_RANKS& r) {
+    n = r.nCards;
+    cards = p;
+    all = Span(0, n);
+    marked = 0;
+    sameAsBefore = r.nSame;
+    std::memcpy(last, r.nLast, sizeof last);
+    std::memcpy(count, r.nRankCount, sizeof count);
+#if defined(__SSE2__)
+    const __m128i e = _mm_load_si128(reinterpret_cast<const __m128i*>(count));
+    for (int g = 1; g <= 5; ++g)
+      atLeast[g] = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(e, _mm_set1_epi8(static_cast<char>(g - 1)))));
+#else
+    for (int g = 1; g <= 5; ++g) {
+      atLeast[g] = 0;
+      for (int x = 0; x < 16; ++x) atLeast[g] |= unsigned(count[x] >= g) << x;
+    }
+#endif
+    present = atLeast[1];
   }
 
   // Four cards a step, as many steps as the hand has, their suits and ranks
@@ -1060,8 +1091,54 @@ bool CCardRules::SearchRankTable(Hand h, int t, int R, int c) {
   RankTable tab;
   if (!tab.Read(h.p, h.n)) return false;
   if (tab.marked) ClearHandMarks(h);
+  if (tab.SplitRank()) return false;
+  const int nFound = SearchTable(&tab, t, R, c);
+  if (nFound < 0) return false;
+  m_nCandidates = nFound;
+  return true;
+}
+
+namespace {
+
+// Whether the kept counts hold a rank of nMin cards or more, or the rocket.
+bool HasBombOrRocket(const HAND_RANKS& r, int nMin, bool bFour) {
+  const int nJokers = r.nRankCount[kMaxRank - 1] + r.nRankCount[kMaxRank];
+  if (bFour ? nJokers == 4 : nJokers == 2) return true;
+#if defined(__SSE2__)
+  const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r.nRankCount));
+  return _mm_movemask_epi8(_mm_cmpgt_epi8(e, _mm_set1_epi8(static_cast<char>(nMin - 1)))) != 0;
+#else
+  for (int x = 0; x < 16; ++x)
+    if (r.nRankCount[x] >= nMin) return true;
+  return false;
+#endif
+}
+
+}  // namespace
+
+void CCardRules::SearchKeptRanks(Hand h, HAND_RANKS& r, int t, int R, int c) {
+  // The search leaves no card marked: once cleared, the marks stay so until
+  // a finder or the holder sets one.
+  if (r.bMarked) {
+    ClearHandMarks(h);
+    r.bMarked = 0;
+  }
+  // Nothing to beat or nothing beats it: the list stays empty and stale.
+  if (!Answerable(t)) return;
+  m_bHintRecompute = 0;
+  // Only a bomb at least as big or the rocket answers a bomb, and most
+  // hands hold neither: the counts tell that at once.
+  if (t >= PLAY_BOMB && !HasBombOrRocket(r, 4 + (t - PLAY_BOMB), m_nPlayerCount == 4)) return;
+  RankTable tab;
+  tab.Take(h.p, r);
+  // Every play that something answers has its finder over the table.
+  m_nCandidates = SearchTable(&tab, t, R, c);
+}
+
+int CCardRules::SearchTable(const void* pTable, int t, int R, int c) {
+  const RankTable& tab = *static_cast<const RankTable*>(pTable);
   CARD_INFO* const pPool = CandidatePool();
-  AnswerList list(h.p, pPool, m_Candidates);
+  AnswerList list(tab.cards, pPool, m_Candidates);
   // Ranks above the play's, lowest first.
   const unsigned above = R >= kMaxRank ? 0u : R < 0 ? tab.present : tab.present & ~((2u << R) - 1);
   if (!pPool) {
@@ -1074,16 +1151,34 @@ bool CCardRules::SearchRankTable(Hand h, int t, int R, int c) {
     FindBombs(tab, t, R, list);
   } else {
     const GroupPlay* play = GroupPlayOf(t);
-    if (!play) return false;
+    if (!play) return -1;
     FindGroupRuns(tab, *play, above, c, list);
   }
   if (pPool) AddBombsAndRocket(tab, t, m_nPlayerCount == 4, list);
-  if (tab.SplitRank()) return false;
   // Bombs of more than four cards may come before smaller ones of a
   // higher rank.
   if (t < PLAY_BOMB && (tab.atLeast[5] & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(m_Candidates, list.Count());
-  m_nCandidates = list.Count();
-  return true;
+  return list.Count();
+}
+
+void CCardRules::DescribeHand(const CARD_INFO* p, int n, HAND_RANKS* r) {
+  if (!r) return;
+  std::memset(r, 0, sizeof *r);
+  r->nCards = n;
+  RankTable tab;
+  if (!p || n < 0 || n > MAX_CARDS || !tab.Read(p, n) || tab.SplitRank()) return;
+  r->pCards = p;
+  r->nSame = tab.sameAsBefore;
+  std::memcpy(r->nRankCount, tab.count, sizeof r->nRankCount);
+  std::memcpy(r->nLast, tab.last, sizeof r->nLast);
+  r->bMarked = tab.marked != 0;
+}
+
+void CCardRules::RefreshSeatRanks(int nPosition) {
+  HAND_RANKS* const r = GetSeatRanks(nPosition);
+  if (!r) return;
+  CARD_INFO* const p = GetSeatCards(nPosition);
+  DescribeHand(p, p ? ValidCount(GetSeatCardCount(nPosition)) : 0, r);
 }
 
 void CCardRules::SearchCardByCard(Hand h, int t, int R, int c) {
@@ -1163,21 +1258,35 @@ void CCardRules::SearchHints(int t, int R, int c) {
   ResetCandidates();
   Hand h;
   h.p = GetSeatCards(OWN_POSITION);
-  const int n = h.p ? GetSeatCardCount(OWN_POSITION) : 0;
+  h.n = h.p ? GetSeatCardCount(OWN_POSITION) : 0;
+  // A hand whose holder keeps its ranks is searched from them: no walk over
+  // the records, which need not be in the cache.
+  HAND_RANKS* const pRanks = GetSeatRanks(OWN_POSITION);
+  if (pRanks && h.p && pRanks->pCards == h.p && pRanks->nCards == h.n)
+    SearchKeptRanks(h, *pRanks, t, R, c);
+  else
+    SearchRecords(h.p, h.n, t, R, c);
+}
+
+// Out of line: the searches over runs folded in here make a large frame
+// that the search over kept ranks need not set up.
+SEARCH_NOINLINE void CCardRules::SearchRecords(CARD_INFO* p, int n, int t, int R, int c) {
   // The searches over runs and over the rank table leave no card marked and
   // their lists sorted; the search card by card marks as it goes and starts
   // and ends with no marks.
   // With no pool the rest of the search gives the same empty list.
   CARD_INFO* const pPool = RunPlay(t) && unsigned(n - 4) <= unsigned(MAX_CARDS - 4) ? CandidatePool() : nullptr;
   if (pPool) {
-    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, *this, pPool, m_Candidates)
-                                      : SearchRuns<false>(h.p, n, t, R, c, *this, pPool, m_Candidates);
+    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(p, n, t, R, c, *this, pPool, m_Candidates)
+                                      : SearchRuns<false>(p, n, t, R, c, *this, pPool, m_Candidates);
     if (nFound >= 0) {
       m_nCandidates = nFound;
       m_bHintRecompute = 0;
       return;
     }
   }
+  Hand h;
+  h.p = p;
   h.n = ValidCount(n);
   SearchRest(h, t, R, c);
 }

@@ -36,6 +36,16 @@ class DealTable : public Base {
   }
 };
 
+// The engine under a holder that keeps the hand's ranks beside it, as the
+// search reads them instead of the records.
+class KeptTable : public DealTable<CCardRules> {
+ public:
+  HAND_RANKS ranks = {};
+
+ protected:
+  HAND_RANKS* GetSeatRanks(int pos) override { return pos == OWN_POSITION ? &ranks : nullptr; }
+};
+
 std::vector<CARD_INFO> Cards(const std::vector<int32_t>& codes) {
   std::vector<CARD_INFO> out(codes.size());
   for (size_t i = 0; i < codes.size(); ++i) CCardRules::SetCardFromCode(&out[i], codes[i]);
@@ -69,24 +79,34 @@ struct Options {
   int players, straight, tripleSingle;
 };
 
-// Runs one deal through both engines; the hand is sorted as the table sorts
-// it unless `unsorted`. Returns the candidate count seen.
+// Runs one deal through the engine reading the records, the engine reading
+// the ranks kept beside them, and the reference; the hand is sorted as the
+// table sorts it unless `unsorted` (then the kept ranks describe it as it
+// is). Returns the candidate count seen.
 int Compare(const Options& o, const Deal& deal, bool unsorted, const std::string& what) {
   DealTable<CCardRules> now;
+  KeptTable kept;
   DealTable<HintReference> ref;
   now.SetRuleOptions(o.players, o.straight, o.tripleSingle);
+  kept.SetRuleOptions(o.players, o.straight, o.tripleSingle);
   ref.SetRuleOptions(o.players, o.straight, o.tripleSingle);
   now.d = deal;
+  kept.d = deal;
   ref.d = deal;
   if (!unsorted) {
     now.SortSeatHand(CCardRules::OWN_POSITION, 0);
+    kept.SortSeatHand(CCardRules::OWN_POSITION, 0);
     ref.SortSeatHand(HintReference::OWN_POSITION, 0);
+  } else {
+    kept.RefreshSeatRanks(CCardRules::OWN_POSITION);
   }
   const size_t handBytes = sizeof(CARD_INFO) * deal.hand.size();
   EXPECT_EQ(Bytes(now.d.hand.data(), handBytes), Bytes(ref.d.hand.data(), handBytes)) << what;
-  const std::string a = Presses(now), b = Presses(ref);
+  const std::string a = Presses(now), k = Presses(kept), b = Presses(ref);
   EXPECT_EQ(a, b) << what;
+  EXPECT_EQ(k, b) << "kept ranks, " << what;
   EXPECT_EQ(Bytes(now.d.hand.data(), handBytes), Bytes(ref.d.hand.data(), handBytes)) << what;
+  EXPECT_EQ(Bytes(kept.d.hand.data(), handBytes), Bytes(ref.d.hand.data(), handBytes)) << "kept ranks, " << what;
   return now.GetCandidateCount();
 }
 
@@ -205,6 +225,57 @@ TEST(RulesHintDiff, BombsOverRanksInSeveralRuns) {
     d.last = cardtext::Cards(r.last);
     const Options o{r.players, 0, 0};
     Compare(o, d, true, Describe(o, d));
+  }
+}
+
+// Kept ranks after the hand changes under them, as the document changes it
+// between searches: cards played out of the hand (the count no longer
+// matches) with or without a refresh, and marks a finder left, cleared or
+// not. The search must answer from the records until the ranks describe
+// them again, and leave no mark behind.
+TEST(RulesHintDiff, KeptRanksFollowTheHand) {
+  enum Change { kPlayed, kPlayedRefreshed, kFinderMarks, kFinderMarksCleared };
+  const Change kChanges[] = {kPlayed, kPlayedRefreshed, kFinderMarks, kFinderMarksCleared};
+  std::mt19937 rng(424242);
+  for (int round = 0; round < 3000; ++round) {
+    const Options o{round % 4 ? 3 : 4, 0, 0};
+    const int decks = o.players == 4 ? 2 : 1;
+    Deal d;
+    d.hand = Cards(BiasedHand(rng, decks, 2 + static_cast<int>(rng() % 32)));
+    std::vector<int32_t> last;
+    while (!playshapes::MakeShape(rng, static_cast<int>(rng() % playshapes::kShapeCount), decks, last)) last.clear();
+    d.last = Cards(last);
+    KeptTable kept;
+    DealTable<HintReference> ref;
+    kept.SetRuleOptions(o.players, o.straight, o.tripleSingle);
+    ref.SetRuleOptions(o.players, o.straight, o.tripleSingle);
+    kept.d = d;
+    ref.d = d;
+    kept.SortSeatHand(CCardRules::OWN_POSITION, 0);
+    ref.SortSeatHand(HintReference::OWN_POSITION, 0);
+    const std::string what = Describe(o, d);
+    ASSERT_EQ(Presses(kept), Presses(ref)) << what;
+    const Change change = kChanges[round % 4];
+    if (change == kPlayed || change == kPlayedRefreshed) {
+      // Some cards from one place, as a play leaves the hand: in order, no sort.
+      const size_t at = rng() % kept.d.hand.size(), k = 1 + rng() % (kept.d.hand.size() - at);
+      kept.d.hand.erase(kept.d.hand.begin() + at, kept.d.hand.begin() + (at + k));
+      ref.d.hand.erase(ref.d.hand.begin() + at, ref.d.hand.begin() + (at + k));
+      if (change == kPlayedRefreshed) kept.RefreshSeatRanks(CCardRules::OWN_POSITION);
+    } else {
+      const int rank = kept.d.hand[rng() % kept.d.hand.size()].nRank;
+      ASSERT_EQ(kept.FindSameRank(0, rank, 1), ref.FindSameRank(0, rank, 1)) << what;
+      if (change == kFinderMarksCleared) {
+        kept.ClearMarks();
+        ref.ClearMarks();
+      }
+    }
+    kept.InvalidateHint();
+    ref.InvalidateHint();
+    ASSERT_EQ(Presses(kept), Presses(ref)) << "change " << change << ", " << what;
+    const size_t handBytes = sizeof(CARD_INFO) * kept.d.hand.size();
+    ASSERT_EQ(Bytes(kept.d.hand.data(), handBytes), Bytes(ref.d.hand.data(), handBytes))
+        << "change " << change << ", " << what;
   }
 }
 
