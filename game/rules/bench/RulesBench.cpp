@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CardRules.h"
@@ -23,6 +24,7 @@ struct Play {
 struct Scenario {
   CARD_INFO hand[CCardRules::MAX_CARDS];
   int handCount = 0;
+  HAND_RANKS ranks = {};  // kept beside the hand, as a holder keeps them
   Play last;
 };
 
@@ -38,6 +40,7 @@ class BenchTable : public CCardRules {
     *n = static_cast<int>(cur->last.cards.size());
     return cur->last.cards.data();
   }
+  HAND_RANKS* GetSeatRanks(int pos) override { return pos == OWN_POSITION ? &cur->ranks : nullptr; }
 };
 
 // Builds a legal play of a random shape from the cards not in the hand.
@@ -125,6 +128,8 @@ std::vector<Scenario> MakeScenarios(int handSize, int count, unsigned seed) {
     std::vector<int> rest(deck.begin() + handSize, deck.end());
     if (BuildPlay(rng, rest, s.last, rules)) out.push_back(s);
   }
+  // Once the hands stay where they are: the ranks name the records.
+  for (Scenario& s : out) CCardRules::DescribeHand(s.hand, s.handCount, &s.ranks);
   return out;
 }
 
@@ -263,6 +268,7 @@ struct ShapeDeal {
   int handCount;
   CARD_INFO last[CCardRules::MAX_CARDS];
   int lastCount;
+  HAND_RANKS ranks;  // kept beside the hand, as a holder keeps them
 };
 
 template <class Base>
@@ -278,6 +284,16 @@ class DealTable : public Base {
     return cur->last;
   }
 };
+
+// The engine's table also hands out the ranks kept beside each hand (the
+// reference has no such hook).
+class RankedDealTable : public DealTable<CCardRules> {
+ protected:
+  HAND_RANKS* GetSeatRanks(int pos) override { return pos == OWN_POSITION ? &cur->ranks : nullptr; }
+};
+template <class Engine>
+using ShapeTable =
+    typename std::conditional<std::is_same<Engine, CCardRules>::value, RankedDealTable, DealTable<Engine>>::type;
 
 const int kDeals = 64;
 
@@ -304,6 +320,7 @@ std::vector<ShapeDeal> ShapeDeals(int shape, int handSize) {
     for (int i = 0; i < d.lastCount; ++i) CCardRules::SetCardFromCode(&d.last[i], last[i]);
     out.push_back(d);
   }
+  for (ShapeDeal& d : out) CCardRules::DescribeHand(d.hand, d.handCount, &d.ranks);
   return out;
 }
 
@@ -311,7 +328,7 @@ template <class Engine>
 void BM_HintShape(benchmark::State& state) {
   const int shape = static_cast<int>(state.range(0));
   std::vector<ShapeDeal> deals = ShapeDeals(shape, static_cast<int>(state.range(1)));
-  DealTable<Engine> table;
+  ShapeTable<Engine> table;
   table.SetRuleOptions(3, 0, 0);
   TimeRecomputes(state, table, deals);
   state.SetLabel(playshapes::ShapeName(shape));
@@ -334,7 +351,7 @@ void BM_HintShapeSearch(benchmark::State& state) {
   CCardTable rules;
   rules.SetRuleOptions(3, 0, 0);
   for (const ShapeDeal& d : deals) pre.push_back(ClassifyLast(rules, d.last, d.lastCount));
-  DealTable<CCardRules> table;
+  RankedDealTable table;
   TimeSearches(state, table, deals, pre);
   state.SetLabel(playshapes::ShapeName(shape));
 }

@@ -1,7 +1,8 @@
 // Random card sets, hands and last plays through classification, comparison,
 // the finders and the hint search. Every set lives in a heap array of its
 // exact size so that a read past its end is caught; every candidate must be
-// made of the hand's cards; the same input must give the same answers.
+// made of the hand's cards; the same input must give the same answers, also
+// to a holder that keeps the hand's ranks beside it.
 //
 // Input: flags, four set sizes, then card bytes for set a, set b, the last
 // play and the hand, then finder calls (four bytes each).
@@ -23,11 +24,13 @@ struct Input {
   uint8_t Byte() { return pos < n ? p[pos++] : 0; }
 };
 
-// A rule engine whose hand and last play sit in exact-size heap arrays.
+// A rule engine whose hand and last play sit in exact-size heap arrays; with
+// bKeepRanks it also keeps the hand's ranks beside it.
 class ExactTable : public CCardRules {
  public:
-  ExactTable(const std::vector<int32_t>& hand, const std::vector<int32_t>& last)
-      : m_nHand(static_cast<int>(hand.size())),
+  ExactTable(const std::vector<int32_t>& hand, const std::vector<int32_t>& last, bool bKeepRanks)
+      : m_bKeepRanks(bKeepRanks),
+        m_nHand(static_cast<int>(hand.size())),
         m_nLast(static_cast<int>(last.size())),
         m_pHand(new CARD_INFO[hand.size()]()),
         m_pLast(new CARD_INFO[last.size()]()) {
@@ -44,8 +47,13 @@ class ExactTable : public CCardRules {
     *pnCount = m_nLast;
     return m_pLast.get();
   }
+  HAND_RANKS* GetSeatRanks(int nPosition) override {
+    return m_bKeepRanks && nPosition == OWN_POSITION ? &m_Ranks : nullptr;
+  }
 
  private:
+  bool m_bKeepRanks;
+  HAND_RANKS m_Ranks = {};
   int m_nHand, m_nLast;
   std::unique_ptr<CARD_INFO[]> m_pHand, m_pLast;
 };
@@ -54,9 +62,10 @@ struct Outcome {
   int classA = 0, classB = 0, compare = 0, bombs = 0;
   std::vector<int> finders;
   std::vector<std::vector<int32_t>> hints;
+  std::vector<int32_t> hintAfterFinders;  // the first hint once the finders have marked
   bool operator==(const Outcome& o) const {
     return classA == o.classA && classB == o.classB && compare == o.compare && bombs == o.bombs &&
-           finders == o.finders && hints == o.hints;
+           finders == o.finders && hints == o.hints && hintAfterFinders == o.hintAfterFinders;
   }
 };
 
@@ -70,7 +79,7 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-Outcome Run(const uint8_t* data, size_t size) {
+Outcome Run(const uint8_t* data, size_t size, bool bKeepRanks) {
   Input in{data, size};
   const uint8_t flags = in.Byte();
   const int players = (flags & 1) ? 4 : 3;
@@ -85,7 +94,7 @@ Outcome Run(const uint8_t* data, size_t size) {
     }
 
   Outcome out;
-  ExactTable table(sets[3], sets[2]);
+  ExactTable table(sets[3], sets[2], bKeepRanks);
   table.SetRuleOptions(players, (flags >> 1) & 1, (flags >> 2) & 1);
 
   auto a = Exact(sets[0]);
@@ -174,14 +183,22 @@ Outcome Run(const uint8_t* data, size_t size) {
     }
     out.finders.push_back(res);
   }
+  // A search after them clears whatever marks they left.
+  table.InvalidateHint();
+  n = table.FindHint(&p);
+  for (int i = 0; i < n; ++i) out.hintAfterFinders.push_back(p[i].nCode);
+  for (int i = 0; i < table.HandCount(); ++i) Check(table.Hand()[i].bHintMark == 0);
   return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Outcome first = Run(data, size);
-  Outcome second = Run(data, size);
+  Outcome first = Run(data, size, false);
+  Outcome second = Run(data, size, false);
   Check(first == second);
+  // A holder keeping the hand's ranks gets the same answers.
+  Outcome kept = Run(data, size, true);
+  Check(kept == first);
   return 0;
 }
