@@ -410,6 +410,11 @@ inline void LoadSuitsRanks(const CARD_INFO* q, __m128i* suits, __m128i* ranks) {
 }
 #endif
 
+// The groups of nPer cards in a play of c cards. Most plays are one group,
+// and the test costs less than the division it saves (the divisor is not
+// known when compiling).
+inline int Groups(int c, int nPer) { return c == nPer ? 1 : c / nPer; }
+
 inline unsigned RunEnds(unsigned have, int len) {
   unsigned ends = have;
   for (int k = 1; k < len; ++k) ends &= have << k;
@@ -738,7 +743,7 @@ bool OneGroupCarrying(const RankTable& tab, const GroupSpec& sp, int x, int nLim
 // carries.
 void FindGroupRuns(const RankTable& tab, const GroupPlay& play, unsigned above, int c, AnswerList& list) {
   const GroupSpec& sp = *play.pSpec;
-  const int n = c / play.nCardsPerGroup, nLimit = tab.n - play.nEndGap;
+  const int n = Groups(c, play.nCardsPerGroup), nLimit = tab.n - play.nEndGap;
   if (n < 1 || n > kMaxRank + 1) return;
   const bool bCarries = sp.nPairs || sp.nSingles;
   // Ranks a run of n groups can end at (the ranks below hold groups too;
@@ -1057,7 +1062,7 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, const CCard
     size[x] = static_cast<int8_t>(e);
   }
   // By rank, as the table gives them.
-  const int nGroups = c / g;
+  const int nGroups = Groups(c, g);
   if (nGroups >= 1 && nGroups <= kMaxRank + 1) {
     const unsigned above = unsigned(R) < unsigned(kMaxRank) ? ~0u << (R + 1) : R < 0 ? ~0u : 0u;
     // Twos make no run.
