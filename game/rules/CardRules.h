@@ -207,9 +207,6 @@ class CCardRules {
   CARD_INFO* CandidatePool();
   void ResetCandidates();
   void RecomputeHints();
-  // The search reading the hand's records: over runs, then what SearchRest
-  // does.
-  void SearchRecords(CARD_INFO* pCards, int nCount, int nType, int nTopRank, int nLastCount);
   // What the search over runs leaves: a lead, then the search over the rank
   // table, then the one card by card.
   void SearchRest(Hand h, int nType, int nTopRank, int nLastCount);
@@ -218,8 +215,9 @@ class CCardRules {
   void SearchCardByCard(Hand h, int nType, int nTopRank, int nLastCount);
   // The search over the hand's rank table; false leaves everything untouched.
   bool SearchRankTable(Hand h, int nType, int nTopRank, int nLastCount);
-  // The same over the rank table the holder keeps in step with the hand.
-  void SearchKeptRanks(Hand h, HAND_RANKS& ranks, int nType, int nTopRank, int nLastCount);
+  // The same over the rank table the holder keeps in step with the hand;
+  // false (nothing done) when it describes other records or another count.
+  bool SearchKeptRanks(HAND_RANKS& ranks, int nType, int nTopRank, int nLastCount);
   // What the rank table answers (pTable: the table), into the list.
   int SearchTable(const void* pTable, int nType, int nTopRank, int nLastCount);
   void SearchGroups(Hand h, int nType, int nTopRank, int nLastCount);

@@ -643,15 +643,17 @@ class AnswerList {
       : m_pHand(pHand), m_pNext(pPool), m_pList(pList) {}
   int Count() const { return m_nFound; }
 
-  // The cards at the positions in m.
-  void Add(Mask m, int nKey) {
+  // The cards at the positions in m. Both adds are folded into their
+  // callers by force: a call of their own on every answer costs more than
+  // the copy.
+  RUNS_INLINE void Add(Mask m, int nKey) {
     if (m_nFound >= CCardRules::MAX_CANDIDATES) return;
     CARD_INFO* d = m_pNext;
     for (; m; m &= m - 1, ++d) Copy(m_pHand[__builtin_ctzll(m)], d);
     Keep(static_cast<int>(d - m_pNext), nKey);
   }
   // The k cards from position lo: most answers are one run of the hand.
-  void AddRun(int lo, int k, int nKey) {
+  RUNS_INLINE void AddRun(int lo, int k, int nKey) {
     if (m_nFound >= CCardRules::MAX_CANDIDATES) return;
     const CARD_INFO* s = m_pHand + lo;
     for (int i = 0; i < k; ++i) Copy(s[i], m_pNext + i);
@@ -677,6 +679,10 @@ class AnswerList {
   int m_nFound = 0;
 };
 
+// The finders below are folded into the two searches over the table by
+// force: each search once had them all inline, and sharing them tipped the
+// compiler into calls.
+
 // The list must come out weakest first: by key, then by size. Ranks are
 // visited from the lowest, so the answers to the play come in order, each
 // rank's bombs by size; the bombs that answer any play follow in order but
@@ -684,7 +690,7 @@ class AnswerList {
 // one; the rocket comes last.
 
 // The first card of each rank in `above`.
-void FindSingles(const RankTable& tab, unsigned above, AnswerList& list) {
+RUNS_INLINE void FindSingles(const RankTable& tab, unsigned above, AnswerList& list) {
   for (unsigned b = above; b; b &= b - 1) {
     const int x = LowBit(b);
     list.AddRun(tab.Start(x), 1, x);
@@ -693,7 +699,7 @@ void FindSingles(const RankTable& tab, unsigned above, AnswerList& list) {
 
 // Straights of c cards ending at a rank in `above`, the first card of each
 // rank. No straight holds a two: c ranks end at x from three to ace.
-void FindStraights(const RankTable& tab, unsigned above, int c, AnswerList& list) {
+RUNS_INLINE void FindStraights(const RankTable& tab, unsigned above, int c, AnswerList& list) {
   if (tab.n < c || c < 1 || c > CCardRules::RANK_TWO) return;
   const unsigned ends = RunEnds(tab.RanksWith(1), c) & above & ((1u << CCardRules::RANK_TWO) - 1);
   for (unsigned b = ends; b; b &= b - 1) {
@@ -706,7 +712,7 @@ void FindStraights(const RankTable& tab, unsigned above, int c, AnswerList& list
 
 // Bombs answering a bomb of type t and rank R: for each rank with enough
 // cards, every size that beats it, made of the rank's last cards.
-void FindBombs(const RankTable& tab, int t, int R, AnswerList& list) {
+RUNS_INLINE void FindBombs(const RankTable& tab, int t, int R, AnswerList& list) {
   const int nMin = 4 + (t - PLAY_BOMB);
   for (unsigned b = tab.atLeast[4]; b; b &= b - 1) {
     const int x = LowBit(b);
@@ -741,7 +747,7 @@ bool OneGroupCarrying(const RankTable& tab, const GroupSpec& sp, int x, int nLim
 // Runs of as many groups as the play of c cards has, each group the first
 // cards of its rank, the top one at a rank in `above`, with what the play
 // carries.
-void FindGroupRuns(const RankTable& tab, const GroupPlay& play, unsigned above, int c, AnswerList& list) {
+RUNS_INLINE void FindGroupRuns(const RankTable& tab, const GroupPlay& play, unsigned above, int c, AnswerList& list) {
   const GroupSpec& sp = *play.pSpec;
   const int n = Groups(c, play.nCardsPerGroup), nLimit = tab.n - play.nEndGap;
   if (n < 1 || n > kMaxRank + 1) return;
@@ -772,7 +778,7 @@ void FindGroupRuns(const RankTable& tab, const GroupPlay& play, unsigned above, 
 
 // What answers any play below a bomb: each bomb whole, keyed by size and
 // rank; then the rocket (the four jokers with four players) on top.
-void AddBombsAndRocket(const RankTable& tab, int t, bool bFour, AnswerList& list) {
+RUNS_INLINE void AddBombsAndRocket(const RankTable& tab, int t, bool bFour, AnswerList& list) {
   if (t < PLAY_BOMB) {
     for (unsigned b = tab.atLeast[4] & ((1u << (kMaxRank - 1)) - 1); b; b &= b - 1) {
       const int x = LowBit(b);
@@ -1092,6 +1098,33 @@ RUNS_INLINE int SearchRuns(CARD_INFO* p, int n, int t, int R, int c, const CCard
 
 }  // namespace
 
+// Folded into both searches by force, like the finders it calls.
+RUNS_INLINE int CCardRules::SearchTable(const void* pTable, int t, int R, int c) {
+  const RankTable& tab = *static_cast<const RankTable*>(pTable);
+  CARD_INFO* const pPool = CandidatePool();
+  AnswerList list(tab.cards, pPool, m_Candidates);
+  // Ranks above the play's, lowest first.
+  const unsigned above = R >= kMaxRank ? 0u : R < 0 ? tab.present : tab.present & ~((2u << R) - 1);
+  if (!pPool) {
+    // No room for copies: an empty list, as the search card by card gives.
+  } else if (t == PLAY_SINGLE) {
+    FindSingles(tab, above, list);
+  } else if (t == PLAY_STRAIGHT) {
+    FindStraights(tab, above, c, list);
+  } else if (t >= PLAY_BOMB) {
+    FindBombs(tab, t, R, list);
+  } else {
+    const GroupPlay* play = GroupPlayOf(t);
+    if (!play) return -1;
+    FindGroupRuns(tab, *play, above, c, list);
+  }
+  if (pPool) AddBombsAndRocket(tab, t, m_nPlayerCount == 4, list);
+  // Bombs of more than four cards may come before smaller ones of a
+  // higher rank.
+  if (t < PLAY_BOMB && (tab.atLeast[5] & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(m_Candidates, list.Count());
+  return list.Count();
+}
+
 bool CCardRules::SearchRankTable(Hand h, int t, int R, int c) {
   RankTable tab;
   if (!tab.Read(h.p, h.n)) return false;
@@ -1121,7 +1154,15 @@ bool HasBombOrRocket(const HAND_RANKS& r, int nMin, bool bFour) {
 
 }  // namespace
 
-void CCardRules::SearchKeptRanks(Hand h, HAND_RANKS& r, int t, int R, int c) {
+// Out of line: the searches over runs folded into SearchHints make a large
+// frame that this search need not set up.
+SEARCH_NOINLINE bool CCardRules::SearchKeptRanks(HAND_RANKS& r, int t, int R, int c) {
+  Hand h;
+  h.p = GetSeatCards(OWN_POSITION);
+  h.n = h.p ? GetSeatCardCount(OWN_POSITION) : 0;
+  // Ranks of other records, or of another count, describe another hand.
+  if (!h.p || r.pCards != h.p || r.nCards != h.n) return false;
+  ResetCandidates();
   // The search leaves no card marked: once cleared, the marks stay so until
   // a finder or the holder sets one.
   if (r.bMarked) {
@@ -1129,41 +1170,16 @@ void CCardRules::SearchKeptRanks(Hand h, HAND_RANKS& r, int t, int R, int c) {
     r.bMarked = 0;
   }
   // Nothing to beat or nothing beats it: the list stays empty and stale.
-  if (!Answerable(t)) return;
+  if (!Answerable(t)) return true;
   m_bHintRecompute = 0;
   // Only a bomb at least as big or the rocket answers a bomb, and most
   // hands hold neither: the counts tell that at once.
-  if (t >= PLAY_BOMB && !HasBombOrRocket(r, 4 + (t - PLAY_BOMB), m_nPlayerCount == 4)) return;
+  if (t >= PLAY_BOMB && !HasBombOrRocket(r, 4 + (t - PLAY_BOMB), m_nPlayerCount == 4)) return true;
   RankTable tab;
   tab.Take(h.p, r);
   // Every play that something answers has its finder over the table.
   m_nCandidates = SearchTable(&tab, t, R, c);
-}
-
-int CCardRules::SearchTable(const void* pTable, int t, int R, int c) {
-  const RankTable& tab = *static_cast<const RankTable*>(pTable);
-  CARD_INFO* const pPool = CandidatePool();
-  AnswerList list(tab.cards, pPool, m_Candidates);
-  // Ranks above the play's, lowest first.
-  const unsigned above = R >= kMaxRank ? 0u : R < 0 ? tab.present : tab.present & ~((2u << R) - 1);
-  if (!pPool) {
-    // No room for copies: an empty list, as the search card by card gives.
-  } else if (t == PLAY_SINGLE) {
-    FindSingles(tab, above, list);
-  } else if (t == PLAY_STRAIGHT) {
-    FindStraights(tab, above, c, list);
-  } else if (t >= PLAY_BOMB) {
-    FindBombs(tab, t, R, list);
-  } else {
-    const GroupPlay* play = GroupPlayOf(t);
-    if (!play) return -1;
-    FindGroupRuns(tab, *play, above, c, list);
-  }
-  if (pPool) AddBombsAndRocket(tab, t, m_nPlayerCount == 4, list);
-  // Bombs of more than four cards may come before smaller ones of a
-  // higher rank.
-  if (t < PLAY_BOMB && (tab.atLeast[5] & ((1u << (kMaxRank - 1)) - 1))) SortCandidates(m_Candidates, list.Count());
-  return list.Count();
+  return true;
 }
 
 void CCardRules::DescribeHand(const CARD_INFO* p, int n, HAND_RANKS* r) {
@@ -1260,38 +1276,29 @@ void CCardRules::RecomputeHints() {
 }
 
 void CCardRules::SearchHints(int t, int R, int c) {
+  // A hand whose holder keeps its ranks is searched from them: no walk over
+  // the records, which need not be in the cache. For a holder that keeps
+  // none this costs one look at the hook before the search as it was.
+  HAND_RANKS* const pRanks = GetSeatRanks(OWN_POSITION);
+  if (pRanks && SearchKeptRanks(*pRanks, t, R, c)) return;
   ResetCandidates();
   Hand h;
   h.p = GetSeatCards(OWN_POSITION);
-  h.n = h.p ? GetSeatCardCount(OWN_POSITION) : 0;
-  // A hand whose holder keeps its ranks is searched from them: no walk over
-  // the records, which need not be in the cache.
-  HAND_RANKS* const pRanks = GetSeatRanks(OWN_POSITION);
-  if (pRanks && h.p && pRanks->pCards == h.p && pRanks->nCards == h.n)
-    SearchKeptRanks(h, *pRanks, t, R, c);
-  else
-    SearchRecords(h.p, h.n, t, R, c);
-}
-
-// Out of line: the searches over runs folded in here make a large frame
-// that the search over kept ranks need not set up.
-SEARCH_NOINLINE void CCardRules::SearchRecords(CARD_INFO* p, int n, int t, int R, int c) {
+  const int n = h.p ? GetSeatCardCount(OWN_POSITION) : 0;
   // The searches over runs and over the rank table leave no card marked and
   // their lists sorted; the search card by card marks as it goes and starts
   // and ends with no marks.
   // With no pool the rest of the search gives the same empty list.
   CARD_INFO* const pPool = RunPlay(t) && unsigned(n - 4) <= unsigned(MAX_CARDS - 4) ? CandidatePool() : nullptr;
   if (pPool) {
-    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(p, n, t, R, c, *this, pPool, m_Candidates)
-                                      : SearchRuns<false>(p, n, t, R, c, *this, pPool, m_Candidates);
+    const int nFound = t >= PLAY_BOMB ? SearchRuns<true>(h.p, n, t, R, c, *this, pPool, m_Candidates)
+                                      : SearchRuns<false>(h.p, n, t, R, c, *this, pPool, m_Candidates);
     if (nFound >= 0) {
       m_nCandidates = nFound;
       m_bHintRecompute = 0;
       return;
     }
   }
-  Hand h;
-  h.p = p;
   h.n = ValidCount(n);
   SearchRest(h, t, R, c);
 }
