@@ -245,6 +245,8 @@ CARD_INFO* CGameDocCore::GetSeatCards(int nPosition) {
   return m_Hands[nPosition];
 }
 
+HAND_RANKS* CGameDocCore::GetSeatRanks(int nPosition) { return nPosition == OWN_POSITION ? &m_OwnRanks : nullptr; }
+
 int CGameDocCore::GetSeatCardCount(int nPosition) {
   if (nPosition < 0 || nPosition >= MAX_POSITIONS) return 0;
   int n = m_Seats[nPosition].nCardCount;

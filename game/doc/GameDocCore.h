@@ -199,7 +199,10 @@ class CGameDocCore : public CCardRules {
   bool IsFlyMsgOn() const { return m_bFlyMsg != 0; }
   int ScoreBoardMode() const { return m_bScoreBoard; }
   // The own hand in the sort mode's order (before it is drawn).
-  void SortOwnHand() { SortCards(m_Hands[OWN_POSITION], OwnCardCount(), 0, m_nSortMode); }
+  void SortOwnHand() {
+    SortCards(m_Hands[OWN_POSITION], OwnCardCount(), 0, m_nSortMode);
+    RefreshSeatRanks(OWN_POSITION);
+  }
   // The player asks to leave once more (the close of the main window).
   void RequestLeave() {
     ++m_nLeaveRequests;
@@ -267,6 +270,11 @@ class CGameDocCore : public CCardRules {
   CARD_INFO* GetSeatCards(int nPosition) override;
   int GetSeatCardCount(int nPosition) override;
   const CARD_INFO* GetLastPlayCards(int* pnCount) override;
+  // The own hand's ranks, which the hint search reads instead of its records: every change
+  // of the own hand's cards or order describes them again (FillHand, RemoveFromHand, the
+  // sorts, the hand's end).
+  HAND_RANKS* GetSeatRanks(int nPosition) override;
+  HAND_RANKS m_OwnRanks = {};
 
   // Without hosts until SetHost.
   CGameDocCore();

@@ -50,7 +50,7 @@ int CGameDocCore::OnHandOver(const uint8_t* pFrame) {
       m_Hands[pos][i].bFaceUp = 1;
     }
     m_Seats[pos].nCardCount = c;
-    SortCards(m_Hands[pos], c, 0, 0);
+    SortSeatHand(pos, 0);
   }
   View().HideTurnClock();
   View().RepaintTable();

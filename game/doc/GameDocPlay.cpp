@@ -148,6 +148,7 @@ void CGameDocCore::FillHand(int nPosition, const uint8_t* pCodes, int nCount, bo
     c.bFaceUp = bFaceUp && pCodes ? 1 : 0;
   }
   m_Seats[nPosition].nCardCount = nCount;
+  RefreshSeatRanks(nPosition);
 }
 
 void CGameDocCore::RemoveFromHand(int nPosition, const CARD_INFO* pPlay, int nCount, bool bByCode) {
@@ -157,6 +158,7 @@ void CGameDocCore::RemoveFromHand(int nPosition, const CARD_INFO* pPlay, int nCo
     int take = nCount < have ? nCount : have;
     std::memmove(hand, hand + take, sizeof(CARD_INFO) * (have - take));
     m_Seats[nPosition].nCardCount = have - take;
+    RefreshSeatRanks(nPosition);
     return;
   }
   for (int k = 0; k < nCount; ++k) {
@@ -169,6 +171,7 @@ void CGameDocCore::RemoveFromHand(int nPosition, const CARD_INFO* pPlay, int nCo
     }
   }
   m_Seats[nPosition].nCardCount = have;
+  RefreshSeatRanks(nPosition);
 }
 
 void CGameDocCore::StartNewRound() {

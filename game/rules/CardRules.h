@@ -172,12 +172,12 @@ class CCardRules {
   virtual int GetSeatCardCount(int nPosition) = 0;
   // The last real play on the table (what the hint must beat); may be empty.
   virtual const CARD_INFO* GetLastPlayCards(int* pnCount) = 0;
-  // Where the holder keeps a seat's HAND_RANKS, or null (the default) for a
-  // holder that keeps none. A holder that keeps one fills it again (by
-  // SortSeatHand or RefreshSeatRanks) after any change to the hand other
-  // than its selection and drawing fields; the search checks only that the
-  // records and their count are the ones described.
-  virtual HAND_RANKS* GetSeatRanks(int /*nPosition*/) { return nullptr; }
+  // Where the holder keeps a seat's HAND_RANKS, or null for a holder that
+  // keeps none. A holder that keeps one fills it again (by SortSeatHand or
+  // RefreshSeatRanks) after any change to the hand other than its selection
+  // and drawing fields; the search checks only that the records and their
+  // count are the ones described.
+  virtual HAND_RANKS* GetSeatRanks(int nPosition) = 0;
 
  private:
   struct Hand {
@@ -250,6 +250,8 @@ class CCardTable : public CCardRules {
   CARD_INFO* GetSeatCards(int nPosition) override;
   int GetSeatCardCount(int nPosition) override;
   const CARD_INFO* GetLastPlayCards(int* pnCount) override;
+  // None kept: callers write the hands through SeatCards.
+  HAND_RANKS* GetSeatRanks(int) override { return nullptr; }
 
  private:
   CARD_INFO m_Hands[MAX_POSITIONS][MAX_CARDS];

@@ -241,6 +241,59 @@ TEST_F(Table, WholeHandFromDealToResult) {
   EXPECT_EQ(ch.nHandNumber, 1u);
 }
 
+// The hint search reads the own hand's ranks the document keeps beside the cards. Whatever
+// changed the hand (the deal, the bottom cards, a play, another sort order), the hints are
+// those of a search over the cards themselves, and the kept ranks are the ones read.
+TEST_F(Table, HintsFollowTheHandThroughItsChanges) {
+  auto hints = [&] {
+    doc.InvalidateHint();
+    std::vector<std::vector<int32_t>> out;
+    const CARD_INFO* p = nullptr;
+    int n = doc.FindHint(&p);
+    for (int k = 0; k < doc.GetCandidateCount(); ++k) {
+      out.emplace_back();
+      for (int i = 0; i < n; ++i) out.back().push_back(p[i].nCode);
+      n = doc.FindHint(&p);
+    }
+    return out;
+  };
+  auto check = [&](const char* when, bool answered) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(doc.m_OwnRanks.pCards, doc.m_Hands[1]) << "the kept ranks describe the hand";
+    EXPECT_EQ(doc.m_OwnRanks.nCards, doc.m_Seats[1].nCardCount);
+    const auto kept = hints();
+    const HAND_RANKS saved = doc.m_OwnRanks;
+    doc.m_OwnRanks = HAND_RANKS{};  // describes no hand: the search reads the cards
+    const auto read = hints();
+    doc.m_OwnRanks = saved;
+    EXPECT_EQ(kept, read);
+    EXPECT_EQ(!kept.empty(), answered);
+  };
+  Deal(SeventeenCards(), 1);
+  ASSERT_TRUE(Deliver(MSG_BID, Words({0xFFFFFFFF, 0, 1, 3})));
+  ASSERT_TRUE(
+      Deliver(MSG_BOTTOM_CARDS, Words({3, 1, static_cast<uint32_t>(Code(2, 5)), static_cast<uint32_t>(Code(2, 6)),
+                                       static_cast<uint32_t>(Code(3, 12))})));
+  check("the bottom cards taken, a free lead (nothing to beat)", false);
+  SelectCodes({Code(0, 0), Code(1, 0)});
+  doc.PlaySelectedCards();
+  ASSERT_TRUE(
+      Deliver(MSG_PLAY, Words({1, 2, 2, 1, static_cast<uint32_t>(Code(0, 0)), static_cast<uint32_t>(Code(1, 0))})));
+  ASSERT_EQ(doc.m_Seats[1].nCardCount, 18);
+  // East leads a seven, west passes: the hints beat the seven.
+  ASSERT_TRUE(Deliver(MSG_PLAY, Words({2, 0, 0, 1})));
+  ASSERT_TRUE(Deliver(MSG_PLAY, Words({0, 1, 0, 1})));
+  ASSERT_TRUE(Deliver(MSG_PLAY, Words({1, 2, 1, 1, static_cast<uint32_t>(Code(0, 1))})));
+  ASSERT_TRUE(Deliver(MSG_PLAY, Words({2, 0, 1, 1, static_cast<uint32_t>(Code(3, 4))})));
+  ASSERT_TRUE(Deliver(MSG_PLAY, Words({0, 1, 0, 1})));
+  ASSERT_EQ(doc.m_nTurnPosition, 1);
+  check("a single to beat after the own plays", true);
+  // The other order the player can choose, the same cards.
+  doc.ToggleSortMode();
+  doc.SortOwnHand();
+  check("sorted by the other order", true);
+}
+
 TEST_F(Table, PlayChecksRefuseBeforeSending) {
   Deal(SeventeenCards(), 0);
   ASSERT_TRUE(Deliver(MSG_BID, Words({0xFFFFFFFF, 0, 0, 1})));  // west declares

@@ -22,6 +22,7 @@ class CTestDoc : public CGameDocCore {
   using CGameDocCore::m_nSchedule;
   using CGameDocCore::m_nShowOrder;
   using CGameDocCore::m_nTurnPosition;
+  using CGameDocCore::m_OwnRanks;
   using CGameDocCore::m_Seats;
   using CGameDocCore::m_szHostName;
 };

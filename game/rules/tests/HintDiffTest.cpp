@@ -36,6 +36,12 @@ class DealTable : public Base {
   }
 };
 
+// The engine under a holder that keeps no ranks: the search reads the records.
+class PlainTable : public DealTable<CCardRules> {
+ protected:
+  HAND_RANKS* GetSeatRanks(int) override { return nullptr; }
+};
+
 // The engine under a holder that keeps the hand's ranks beside it, as the
 // search reads them instead of the records.
 class KeptTable : public DealTable<CCardRules> {
@@ -84,7 +90,7 @@ struct Options {
 // table sorts it unless `unsorted` (then the kept ranks describe it as it
 // is). Returns the candidate count seen.
 int Compare(const Options& o, const Deal& deal, bool unsorted, const std::string& what) {
-  DealTable<CCardRules> now;
+  PlainTable now;
   KeptTable kept;
   DealTable<HintReference> ref;
   now.SetRuleOptions(o.players, o.straight, o.tripleSingle);
