@@ -177,9 +177,12 @@ for i in $(seq 1 60); do
   dismiss_boxes
   sleep 1
 done
-# Read again a few times: a hand ending meanwhile changes a list while it is read.
-for i in $(seq 1 10); do
-  lists_carry_totals && break
+# Read again for a while: a hand ending meanwhile changes a list while it is read, and an own
+# trusteeship notice left open holds the table's messages (a list then stays at a hand whose
+# totals came back to nothing), so the boxes are answered meanwhile.
+deadline=$((SECONDS + 60))
+until lists_carry_totals || [ $SECONDS -ge $deadline ]; do
+  dismiss_boxes
   sleep 1
 done
 lists_carry_totals || e2e_fail "the lists do not carry the series totals ($(totals | tr '\n' ';')): alice's $(child_text "$alice" QKChatExCtrl); bob's $(child_text "$bob" QKChatExCtrl)"

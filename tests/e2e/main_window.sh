@@ -41,8 +41,15 @@ echo "e2e: screen ${sw}x${sh}, work area $wl,$wt-$wr,$wb; window $l,$t-$r,$b"
 [ $((r - l)) -eq 1024 ] || e2e_fail "window is $((r - l)) wide, not 1024"
 [ $((b - t)) -eq "$want_h" ] || e2e_fail "window is $((b - t)) tall, not $want_h"
 # The border does not size it: no sizing hit codes (10..17) at its edges and corners.
+# The prober's question waits 2 s for the window's answer: a client still starting on a loaded
+# machine gets a few more tries.
+nchit() {
+  local i
+  for i in 1 2 3 4 5; do e2e_probe nchit "$@" && return 0; sleep 1; done
+  return 1
+}
 for pt in "$l $(( (t + b) / 2 ))" "$((r - 1)) $(( (t + b) / 2 ))" "$((r - 1)) $((b - 1))" "$(( (l + r) / 2 )) $((b - 1))"; do
-  hit=$(e2e_probe nchit "$hwnd" $pt)
+  hit=$(nchit "$hwnd" $pt) || e2e_fail "no hit test answer at $pt"
   [ "$hit" -lt 10 ] || [ "$hit" -gt 17 ] || e2e_fail "border at $pt sizes the window (hit $hit)"
 done
 

@@ -100,11 +100,12 @@ port3=$(e2e_peer server3 "$E2E_SERVER" --port 0 --seconds 300 --log "$E2E_OUT/se
   --turn 30 --script "$E2E_OUT/script3.txt")
 e2e_client carol Carol 2 "$port3"
 hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window without the browser library"
+# By the clock: on a loaded machine each look at the children takes a while.
 ad=
-for i in $(seq 1 100); do
+deadline=$((SECONDS + 60))
+while [ -z "$ad" ] && [ $SECONDS -lt $deadline ]; do
   ad=$(e2e_probe children "$hwnd" | awk '$4 == "QKAdCtrl" && /Spring tables open/ {print $1; exit}')
-  [ -n "$ad" ] && break
-  sleep 0.2
+  [ -n "$ad" ] || sleep 0.2
 done
 [ -n "$ad" ] || e2e_fail "the advertisement did not reach the chat view's control"
 [ "$(e2e_probe visible "$ad")" = 1 ] || e2e_fail "the advertisement control is not visible"
