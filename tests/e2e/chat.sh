@@ -130,10 +130,17 @@ shot "$bob" bob_chat
 wait_text "$bob" QKChatLines "\[alice\]" 120 || e2e_fail "no system line about alice in bob's chat"
 shot "$bob" bob_system_line
 # The own trusteeship notice is a box that waits for OK; the table holds its messages meanwhile.
+# The program's boxes have their first button at 29714 (OK here), which takes the command
+# itself (a skinned button under Wine does not always act on a click); other dialogs (the
+# score board) take IDOK.
 dismiss_boxes() {
   local h
   for h in $(e2e_probe list | awk '$3 == 1 && $4 == "#32770" {print $1}'); do
-    e2e_probe click "$h" 1 >/dev/null || true
+    if e2e_probe children "$h" | awk '$2 == 29714 {f = 1} END {exit !f}'; then
+      e2e_probe post "$h" 0x111 29714 >/dev/null 2>&1 || true
+    else
+      e2e_probe click "$h" 1 >/dev/null 2>&1 || true
+    fi
   done
 }
 for i in $(seq 1 240); do
