@@ -41,6 +41,10 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 # The precompiled header's checksum is written beside it (scripts/pch-sum): ccache hashes that
 # small file, not the 100 MB header, for each object that includes it.
 export CCACHE_PCH_EXTSUM=${CCACHE_PCH_EXTSUM:-1}
+# Every object hashes the headers it includes, and a Windows object includes hundreds of the
+# cross compiler's: their hashes are kept by file identity and time, not read again for each
+# object (ccache's own CPU time for the Windows tree's cached build was halved).
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-1}
 
 # The Linux trees link with lld: their hundreds of test programs (with the sanitizers' runtime)
 # link in about half the time of the default linker.

@@ -80,7 +80,18 @@ echo "play: staged the platform in $E2E_STAGE"
 
 E2E_SERVER=$VESK_BUILD/native/tools/tableserver/tableserver
 [ -x "$E2E_SERVER" ] || e2e_fail "the table server is not built"
-port=$(E2E_SERVER_SECONDS=86400 e2e_server --bots --series 3 --players "$players")
+# The lobby's seating, which the table names in every login reply: the player at the lobby's
+# seat 2 (the server's seat 1), the other people at the lobby's seats 1, 3 and 4 in turn.
+seated=(--seated 1:player)
+seats=()
+n=1
+for seat in 1 3 4; do
+  [ "$n" -lt "$people" ] && [ "$seat" -le "$players" ] || continue
+  n=$((n + 1))
+  seats+=("$seat")
+  seated+=(--seated "$((seat - 1)):player$n")
+done
+port=$(E2E_SERVER_SECONDS=86400 e2e_server --bots --series 3 --players "$players" "${seated[@]}")
 # The table's chat server and the live panel's web server.
 chatport=$(e2e_peer chat "$VESK_BUILD/native/tools/chatpeer/chatpeer" --port 0 --log "$E2E_OUT/chat.log")
 webport=$(e2e_peer web "$VESK_BUILD/native/tools/webpeer/webpeer" --port 0 --log "$E2E_OUT/web.log")
@@ -99,8 +110,7 @@ client() {
 client player Player 2 "$port"
 e2e_wait_log "$E2E_OUT/server.log" "login player seat 1" 60 || e2e_fail "the player did not reach the table"
 n=1
-for seat in 1 3 4; do
-  [ "$n" -lt "$people" ] && [ "$seat" -le "$players" ] || continue
+for seat in "${seats[@]}"; do
   n=$((n + 1))
   client "player$n" "Player$n" "$seat" "$port"
 done

@@ -27,7 +27,9 @@ echo "on out:0x8000021C delay=1000 send 0x80012052 1 616c696365$(printf '00%.0s'
 echo "on in:0x21A send 0x8000021A 1 616c696365$(printf '00%.0s' $(seq 1 15))" >> "$E2E_OUT/script.txt"
 mkdir -p "$E2E_STAGE/share/Advert/7"
 echo '<html><body><p>Double points tonight</p></body></html>' > "$E2E_STAGE/share/Advert/7/ad.htm"
-port=$(e2e_server --bots --seed 3 --turn 3 --script "$E2E_OUT/script.txt")
+# The lobby seated both players: each client's login reply names the other even before the
+# other's client logs in.
+port=$(e2e_server --bots --seed 3 --turn 3 --seated 1:alice --seated 2:bob --script "$E2E_OUT/script.txt")
 
 webpeer=$E2E_NATIVE/tools/webpeer/webpeer
 [ -x "$webpeer" ] || e2e_fail "the web peer is not built"
@@ -150,33 +152,42 @@ for i in $(seq 1 240); do
 done
 grep -q "id=0x00000215" "$E2E_OUT/server.log" || e2e_fail "the hand did not end"
 # The lists carry the series totals: the server logs each hand's totals by seat (alice sits in
-# seat 1, bob in seat 2), and a list shows a player's base score plus a total the player had
-# after some hand (the entries of one list need not follow the same hand at the same moment).
-# On a busy machine more than one hand may end before the lists are read, and a total may come back to nothing: an entry showing a total that moved proves the
-# update; entries showing the last hand's unmoved totals are taken only once the time runs out.
+# seat 1, bob in seat 2), and each list shows both players' base scores plus their totals after
+# one hand. On a busy machine more than one hand may end before the lists are read, and totals
+# may come back to nothing: lists at a hand where someone moved prove the update; lists at the
+# last hand's unmoved totals are taken only once the time runs out.
 totals() { sed -n 's/^hand over \([0-9]*\) .* totals \([-0-9]*\) \([-0-9]*\) \([-0-9]*\).*/\3 \4/p' "$E2E_OUT/server.log"; }
-# 0 when the list of window $1 shows, for a player who moved, base + a total the player had.
+# Each check reads both lists once; every read is kept in lists.txt with the server's totals
+# at that moment (a failed run shows how the lists moved).
+read_lists() {
+  alice_list=$(child_text "$alice" QKChatExCtrl)
+  bob_list=$(child_text "$bob" QKChatExCtrl)
+  hand_totals=$(totals)
+  printf '%s totals [%s] alice [%s] bob [%s]\n' "$(date +%T)" "${hand_totals//$'\n'/;}" "$alice_list" "$bob_list" >>"$E2E_OUT/lists.txt"
+}
+# A list's entry for PLAYER is exactly NAME,NICK,SCORE (entries are separated by "; ").
+list_has() { [[ "; $1; " == *"; $2; "* ]]; }
+# 0 when list $1 shows both players at the totals of one hand in which one of them had moved.
 list_moved() {
-  local t a b
-  t=$(child_text "$1" QKChatExCtrl)
+  local a b
   while read -r a b; do
-    [ "$a" != 0 ] && echo "$t" | grep -q "alice,Alice,$((1000 + a))" && return 0
-    [ "$b" != 0 ] && echo "$t" | grep -q "bob,Bob,$((2000 + b))" && return 0
-  done < <(totals)
+    [ "$a $b" != "0 0" ] || continue
+    list_has "$1" "alice,Alice,$((1000 + a))" && list_has "$1" "bob,Bob,$((2000 + b))" && return 0
+  done <<<"$hand_totals"
   return 1
 }
-# 0 when the list of window $1 shows both players at the last hand's totals.
+# 0 when list $1 shows both players at the last hand's totals.
 list_at_last() {
-  local t a b
-  t=$(child_text "$1" QKChatExCtrl)
-  read -r a b < <(totals | tail -n 1) || return 1
-  echo "$t" | grep -q "alice,Alice,$((1000 + a))" && echo "$t" | grep -q "bob,Bob,$((2000 + b))"
+  local a b
+  read -r a b <<<"${hand_totals##*$'\n'}" && [ -n "$b" ] || return 1
+  list_has "$1" "alice,Alice,$((1000 + a))" && list_has "$1" "bob,Bob,$((2000 + b))"
 }
 lists_carry_totals() {
+  read_lists
   if [ "${1:-}" = strict ]; then
-    list_moved "$alice" && list_moved "$bob"
+    list_moved "$alice_list" && list_moved "$bob_list"
   else
-    { list_moved "$alice" || list_at_last "$alice"; } && { list_moved "$bob" || list_at_last "$bob"; }
+    { list_moved "$alice_list" || list_at_last "$alice_list"; } && { list_moved "$bob_list" || list_at_last "$bob_list"; }
   fi
 }
 for i in $(seq 1 60); do
@@ -192,7 +203,7 @@ until lists_carry_totals || [ $SECONDS -ge $deadline ]; do
   dismiss_boxes
   sleep 1
 done
-lists_carry_totals || e2e_fail "the lists do not carry the series totals ($(totals | tr '\n' ';')): alice's $(child_text "$alice" QKChatExCtrl); bob's $(child_text "$bob" QKChatExCtrl)"
+lists_carry_totals || e2e_fail "the lists do not carry the series totals; the last read: $(tail -1 "$E2E_OUT/lists.txt")"
 shot "$alice" alice_after_hand
 shot "$bob" bob_after_hand
 # The live panel: the address with the user name and the URL-encoded ticket, the page shown.

@@ -15,7 +15,9 @@ on out:0x8000021C delay=300 send 0x217 0 00000000
 on out:0x8000021C delay=500 send 561 0 00000000
 watch 0x20F
 SCRIPT
-port=$(e2e_server --bots --seed 3 --turn 60 --series 3 --no-trusteeship --script "$E2E_OUT/script.txt")
+# The lobby seated both: alice's login reply names bob before his client logs in.
+port=$(e2e_server --bots --seed 3 --turn 60 --series 3 --no-trusteeship --seated 1:alice --seated 2:bob \
+  --script "$E2E_OUT/script.txt")
 log=$E2E_OUT/server.log
 e2e_client alice alice 2 "$port"
 e2e_wait_log "$log" "login alice seat 1" 60 || e2e_fail "alice did not log in"
@@ -67,6 +69,7 @@ e2e_wait_log "$log" "leave request 1 of bob" 20 || e2e_fail "the server saw no l
 asked_at=$(e2e_now)
 box=$(box_of alice 20) || e2e_fail "alice was not asked"
 shot_box "$box" alice_asked
+e2e_probe children "$box" | grep -qF '[bob]' || e2e_fail "alice's question does not name bob"
 e2e_wait_log "$log" "leave answer alice agree 0" 25 || e2e_fail "alice's box did not answer No"
 waited=$(echo "$(e2e_now) - $asked_at" | bc)
 [ "$(echo "$waited >= 8" | bc)" = 1 ] || e2e_fail "alice's box answered after $waited s, not after its countdown"

@@ -157,7 +157,9 @@ void TableSession::Install() {
 
 std::string TableSession::NameOf(int seat) const {
   auto it = names_.find(seat);
-  return it != names_.end() ? it->second : "bot" + std::to_string(seat);
+  if (it != names_.end()) return it->second;
+  auto expected = opt_.seated.find(seat);
+  return expected != opt_.seated.end() ? expected->second : "bot" + std::to_string(seat);
 }
 
 int TableSession::SeatOf(const Conn& c) const {

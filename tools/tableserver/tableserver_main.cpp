@@ -2,12 +2,14 @@
 // [--turn SECONDS] [--series HANDS] [--no-trusteeship] [--refuse-trust-exit] [--untold-trust-end] [--trust-limit N]
 // [--complaints OUTCOME]
 // [--watch-delay MS]
-// [--chat-room N] [--stamp]
+// [--chat-room N] [--seated SEAT:USER]... [--stamp]
 // --game plays the card game at the table (login, deal, bidding, plays, results); --bots also
 // seats bots in every seat no client holds. --series ends a series every HANDS hands;
 // --trust-limit is how often a seat may enter trusteeship in a hand; --complaints offers the
 // farmers a complaint after every hand, and a complaint ends with that outcome code;
 // --watch-delay holds a watcher's table back that long once its client is up.
+// --seated names USER at SEAT in every login reply before USER's client logs in (the lobby's
+// seating; a bot plays the seat until then).
 // --stamp starts every log line with the wall clock in Unix milliseconds.
 // Prints "listening 127.0.0.1:PORT" once ready and logs every frame. Runs until killed, or
 // stops by itself after --seconds.
@@ -17,11 +19,24 @@
 #include <fstream>
 #include <memory>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 
 #include "TableServer.h"
 #include "TableSession.h"
+
+namespace {
+// "SEAT:USER": a seat 0 to 3 and a user name that fits the login reply's 20-byte field.
+bool ParseSeated(const char* text, std::map<int, std::string>* seated) {
+  const char* colon = std::strchr(text, ':');
+  if (!colon || colon != text + 1 || text[0] < '0' || text[0] > '3') return false;
+  std::string user(colon + 1);
+  if (user.empty() || user.size() >= 20) return false;
+  (*seated)[text[0] - '0'] = user;
+  return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   peers::TableServerOptions opt;
@@ -41,6 +56,7 @@ int main(int argc, char** argv) {
   long complaintOutcome = -1;
   int watchDelay = 0;
   bool stamp = false;
+  std::map<int, std::string> seated;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     bool hasValue = i + 1 < argc;
@@ -80,10 +96,13 @@ int main(int argc, char** argv) {
       watchDelay = std::atoi(argv[++i]);
     else if (a == "--complaints" && hasValue)
       complaintOutcome = std::strtol(argv[++i], nullptr, 10);
+    else if (a == "--seated" && hasValue && ParseSeated(argv[i + 1], &seated))
+      ++i;
     else {
       std::cerr << "usage: tableserver [--port N] [--seconds N] [--script FILE] [--log FILE] [--game] [--bots]"
                    " [--players 3|4] [--seed N] [--turn SECONDS] [--series HANDS] [--no-trusteeship]"
-                   " [--trust-limit N] [--complaints OUTCOME] [--watch-delay MS] [--chat-room N] [--stamp]\n";
+                   " [--trust-limit N] [--complaints OUTCOME] [--watch-delay MS] [--chat-room N] [--seated SEAT:USER]"
+                   " [--stamp]\n";
       return 2;
     }
   }
@@ -117,6 +136,8 @@ int main(int argc, char** argv) {
     so.complaints = complaintOutcome >= 0;
     so.complaintOutcome = complaintOutcome >= 0 ? uint32_t(complaintOutcome) : 0;
     so.chatRoom = uint16_t(chatRoom);
+    for (const auto& [seat, user] : seated)
+      if (seat < so.players) so.seated[seat] = user;
     so.seed = seed ? seed : unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
     session = std::make_unique<tablegame::TableSession>(server, so);
     session->Install();

@@ -474,3 +474,23 @@ TEST(TablePathsTest, RefusedLogins) {
     }
   }
 }
+
+// The lobby's seating: the first client's login reply names the seated player whose client has
+// not logged in yet (a bot keeps the name of a seat nobody was seated at), and that player's
+// own login later is taken, not refused as a name already at the table.
+TEST(TablePathsTest, SeatedPlayersAreNamedBeforeTheyLogIn) {
+  SessionOptions opt;
+  opt.seated = {{1, "alice"}, {2, "bob"}};
+  Table t(opt);
+  Peer a, b;
+  sysmsg::LoginReply first;
+  ASSERT_EQ(a.Login(t.Port(), "alice", 1, &first), 1u);
+  ASSERT_EQ(first.players.size(), 3u);
+  EXPECT_EQ(first.players[0].userName, "bot0");
+  EXPECT_EQ(first.players[1].userName, "alice");
+  EXPECT_EQ(first.players[2].userName, "bob");
+  sysmsg::LoginReply second;
+  ASSERT_EQ(b.Login(t.Port(), "bob", 2, &second), 1u);
+  EXPECT_EQ(second.players[2].userName, "bob");
+  EXPECT_TRUE(t.Logged("login bob seat 2"));
+}
