@@ -94,7 +94,8 @@ void CGalleryScrollView::OnDrawContent(CDC* pDC) {
 
 // ---- gallery --------------------------------------------------------------------------------
 
-CGalleryWnd::CGalleryWnd() : m_pListView(nullptr), m_pScrollView(nullptr), m_bMsgOpen(FALSE), m_hHoverStrip(nullptr) {}
+CGalleryWnd::CGalleryWnd()
+    : m_pListView(nullptr), m_pScrollView(nullptr), m_bMsgOpen(FALSE), m_nMsgLastCount(-1), m_hHoverStrip(nullptr) {}
 
 CGalleryWnd::~CGalleryWnd() {
   if (m_hHoverStrip) ::DeleteObject(m_hHoverStrip);
@@ -466,6 +467,8 @@ void CGalleryWnd::OnCommandEvent(UINT nID, UINT nCode, HWND hCtrl) {
         m_msg.SetWindowPos(nullptr, 250, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         m_msg.ShowWindow(SW_SHOW);
         m_bMsgOpen = TRUE;
+        m_strMsgCounts.Empty();
+        m_nMsgLastCount = -1;
       }
       Report("message open");
       break;
@@ -480,10 +483,19 @@ void CGalleryWnd::OnTimer() {
   // Dialog states that come from their own timers.
   if (m_bMsgOpen && !m_msg.m_hWnd) {
     m_bMsgOpen = FALSE;
-    Report("message closed %d", m_msg.GetResult());
+    Report("message closed %d after %s", m_msg.GetResult(), (LPCSTR)m_strMsgCounts);
   }
   if (m_wait.m_hWnd && m_wait.IsWindowVisible()) Report("wait %d", m_wait.GetBar().GetPos());
-  if (m_bMsgOpen && m_msg.m_hWnd) Report("message %d", m_msg.GetRemaining());
+  if (m_bMsgOpen && m_msg.m_hWnd) {
+    const int count = m_msg.GetRemaining();
+    if (count != m_nMsgLastCount) {
+      char number[16];
+      wsprintfA(number, m_strMsgCounts.IsEmpty() ? "%d" : " %d", count);
+      m_strMsgCounts += number;
+      m_nMsgLastCount = count;
+    }
+    Report("message %s", (LPCSTR)m_strMsgCounts);
+  }
 }
 
 LRESULT CGalleryWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -116,5 +116,9 @@ class CGalleryWnd : public CWnd {
   CODWaitDlg m_wait;
   CODMsgDlg m_msg;
   BOOL m_bMsgOpen;
+  // Every count the message dialog showed, in order ("3 2 1"): a test that looks at the status
+  // later than a count lasted still sees it.
+  CString m_strMsgCounts;
+  int m_nMsgLastCount;
   HBITMAP m_hHoverStrip;
 };

@@ -663,13 +663,10 @@ TEST_F(GalleryTest, DialogWaitAndMessageDialogs) {
   Click(IDC_OPENMSG, 20, 10);
   HWND msg = WaitPopup("\xCC\xE1\xCA\xBE");
   ASSERT_NE(msg, nullptr);
+  // The gallery keeps every count it saw, so a look that comes late still sees the whole count.
   EXPECT_TRUE(WaitStatus("message 3")) << Status();
-  EXPECT_TRUE(WaitStatus("message 2")) << Status();
-  Shot("dialogs_message", true);
-  // On a busy machine the shot can take longer than the last second of the count: the
-  // status may already tell that the dialog closed.
-  EXPECT_TRUE(WaitStatus("message 1") || Status() == "message closed -1") << Status();
-  EXPECT_TRUE(WaitStatus("message closed -1", 8000)) << Status();
+  if (IsWindowVisible(msg)) Shot("dialogs_message", true);
+  EXPECT_TRUE(WaitStatus("message closed -1 after 3 2 1", 8000)) << Status();
   Shot("dialogs");
 }
 
