@@ -181,9 +181,38 @@ export -f vesk_wine_tool
 # process is started by the first program that uses windows and holds on to that program's
 # output for a second after it ends: a $(...) around a first registration or query waited for
 # it. Here it gets no output of anyone's.
+# The first program that uses windows starts the desktop process and waits 10 s at most for it;
+# on a loaded machine it may take longer, and Wine then leaves a desktop on which no window can
+# be made (a test's client failed so). And the desktop process ends a second after its last
+# program, so every later first program runs that race again. The prober holds the desktop for
+# the prefix's whole life (winprobe desktop): it comes up once, and when the holder could make no
+# window Wine starts again (three tries). Without the prober, a first program brings it up.
 vesk_wineserver_start() {
-  "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  vesk_wine_tool rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+  local probe=$VESK_BUILD/win/tools/winprobe/winprobe.exe try out i line
+  if [ ! -f "$probe" ]; then
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    vesk_wine_tool rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+    return 0
+  fi
+  out=$(mktemp "${TMPDIR:-/tmp}/vesk-desktop.XXXXXX")
+  for try in 1 2 3; do
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    : >"$out"
+    "$WINE" "$probe" desktop </dev/null >"$out" 2>/dev/null &
+    line=
+    for i in $(seq 1 600); do
+      read -r line <"$out" || true
+      line=${line%$'\r'}
+      [ -n "$line" ] && break
+      kill -0 $! 2>/dev/null || break
+      sleep 0.1
+    done
+    [ "$line" = "desktop 1" ] && break
+    echo "harness: no window could be made on the desktop (try $try: '${line:-no answer}'); Wine starts again" >&2
+    vesk_wineserver_stop
+  done
+  rm -f "$out"
+  return 0
 }
 
 vesk_wineserver_stop() {

@@ -35,6 +35,9 @@
 //                                      separated by 0x1F; after each command's output, a line of 0x1E and
 //                                      its exit code (a test keeps one prober instead of starting a
 //                                      Windows program for every question)
+//   winprobe desktop                   holds the desktop: makes a hidden window, prints "desktop 1" (or
+//                                      "desktop 0" and ends with 1 when none can be made), then runs
+//                                      until its Wine server ends
 #include "WinProbe.h"
 
 #include <cstdio>
@@ -330,7 +333,24 @@ int Serve() {
 }
 }  // namespace
 
+// The desktop process ends a second after its last program; the first program of a loaded
+// machine may give up waiting for it after 10 s and leave a desktop no window can be made on.
+// Held by one program for a test's whole life, it comes up once, and the harness sees whether
+// it came up.
+int HoldDesktop() {
+  HWND hold = CreateWindowExA(0, "STATIC", "winprobe desktop", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  std::printf("desktop %d\n", hold != nullptr ? 1 : 0);
+  std::fflush(stdout);
+  if (!hold) return 1;
+  // Messages are answered: a broadcast sent to every top-level window waits for this one too.
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "serve") return Serve();
+  if (argc == 2 && std::string(argv[1]) == "desktop") return HoldDesktop();
   return RunCommand(argc, argv);
 }
