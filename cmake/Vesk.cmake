@@ -252,17 +252,34 @@ function(vesk_fuzz name)
 endfunction()
 
 # A Google Benchmark program, built and run briefly in the bench tree.
+# PARTS LABEL=REGEX...: the program's benchmarks run as one test per part (NAME.LABEL, the
+# benchmarks whose names match REGEX), so that a long program does not hold one core while the
+# others wait: a part keeps together the runs its printed ratios compare.
 function(vesk_bench name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PARTS" ${ARGN})
   if(NOT VESK_BENCH)
     return()
   endif()
   string(REPLACE "." "_" exe bench_${name})
   add_executable(${exe} ${A_SOURCES})
   target_link_libraries(${exe} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main pthread)
-  add_test(NAME ${name} COMMAND ${exe} --benchmark_min_time=0.05)
+  set(tests "")
+  if(A_PARTS)
+    foreach(part ${A_PARTS})
+      string(REGEX MATCH "^([a-z_]+)=(.+)$" ok "${part}")
+      if(NOT ok)
+        message(FATAL_ERROR "vesk_bench(${name}): part '${part}' is not LABEL=REGEX")
+      endif()
+      add_test(NAME ${name}.${CMAKE_MATCH_1} COMMAND ${exe} --benchmark_min_time=0.05
+                                                     --benchmark_filter=${CMAKE_MATCH_2})
+      list(APPEND tests ${name}.${CMAKE_MATCH_1})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${exe} --benchmark_min_time=0.05)
+    set(tests ${name})
+  endif()
   # A benchmark that does not finish is a fault, not a slow run.
-  set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 180)
+  set_tests_properties(${tests} PROPERTIES LABELS bench TIMEOUT 180)
 endfunction()
 
 # A Windows gtest program run under Wine (label wine). WORKDIR defaults to the binary dir.
