@@ -18,9 +18,14 @@ packages=(build-essential cmake ninja-build python3 git pkg-config
 if [ "${1:-}" = play ]; then
   packages+=(x11vnc novnc websockify)
 fi
+# One query for all of them: a process per package cost seconds on a virtual machine.
+declare -A installed=()
+while read -r p state; do
+  [ "$state" = "install ok installed" ] && installed[$p]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
@@ -30,9 +35,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Code page 936 under Wine comes from a zh_CN locale generated into the build tree.
+# Generated beside the jsoncpp build below (each takes seconds of one core).
+locale_pid=
 if [ ! -d "$build/locale/zh_CN.UTF-8" ]; then
   mkdir -p "$build/locale"
-  localedef -i zh_CN -f UTF-8 "$build/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$build/locale/zh_CN.UTF-8" ]
+  (localedef -i zh_CN -f UTF-8 "$build/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$build/locale/zh_CN.UTF-8" ]) &
+  locale_pid=$!
 fi
 
 # jsoncpp has no mingw build in Debian: fetch its source package through a
@@ -64,5 +72,9 @@ if [ ! -f "$jroot/install/lib/libjsoncpp.a" ]; then
   cmake --build "$jroot/build" >/dev/null
   cmake --install "$jroot/build" >/dev/null
   [ -f "$jroot/install/lib/libjsoncpp.a" ] || { echo "setup: jsoncpp build failed" >&2; exit 1; }
+fi
+if [ -n "$locale_pid" ] && ! wait "$locale_pid"; then
+  echo "setup: the zh_CN.UTF-8 locale could not be generated" >&2
+  exit 1
 fi
 echo "setup: ready"
