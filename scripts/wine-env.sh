@@ -287,7 +287,20 @@ vesk_screen_shot() {
 # where a hung or failed test's programs stood. Bounded, as a debugger may fail to attach.
 vesk_backtraces() {
   [ -n "${VESK_ISOLATED:-}" ] || return 0
-  timeout -k 5 30 "$WINE" winedbg --command "bt all" >"$1" 2>&1 </dev/null || true
+  local out=$1 list pid cmds
+  : >"$out"
+  # The programs under test first, every thread of each (the debugger walks all processes in
+  # the order of their ids, and on a loaded machine its time ran out before it reached them).
+  list=$(timeout -k 5 15 "$WINE" winedbg --command "info thread" 2>/dev/null </dev/null | tr -d '\r') || true
+  for pid in $(awk '/^[0-9a-f]+ (Vesk|lobby)\.exe/ {print $1}' <<<"$list"); do
+    cmds=$(mktemp "${TMPDIR:-/tmp}/vesk-bt.XXXXXX")
+    awk -v p="$pid" '/^[0-9a-f]+ / {on = ($1 == p)} on && /^\t/ {print "bt 0x" $1}' <<<"$list" >"$cmds"
+    echo "==== $(awk -v p="$pid" '$1 == p {print $2}' <<<"$list") (process $pid)" >>"$out"
+    timeout -k 5 15 "$WINE" winedbg --file "$(vesk_winpath "$cmds")" "0x$pid" >>"$out" 2>&1 </dev/null || true
+    rm -f "$cmds"
+  done
+  echo "==== every process" >>"$out"
+  timeout -k 5 30 "$WINE" winedbg --command "bt all" >>"$out" 2>&1 </dev/null || true
 }
 
 # The Windows path of a Linux path: every prefix maps drive Z: to the root, so this is what

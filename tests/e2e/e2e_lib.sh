@@ -105,9 +105,9 @@ e2e_save_results() {
   local dest=$VESK_BUILD/test-results/$E2E_NAME f
   rm -rf "$dest"
   mkdir -p "$dest"
+  # The display first, then the files, then the slow part (a debugger walking every process),
+  # so that a test its time limit ends keeps the display and logs at least.
   vesk_screen_shot "$dest/screen.png"
-  vesk_backtraces "$dest/backtraces.txt"
-  [ -z "${VESK_ISOLATED:-}" ] || vesk_crash_report "$dest" >/dev/null || true
   for f in "$E2E_OUT"/*.png "$E2E_OUT"/*.log "$E2E_OUT"/*.out "$E2E_OUT"/*.txt; do
     [ -f "$f" ] && cp -f "$f" "$dest/"
   done
@@ -129,6 +129,8 @@ e2e_save_results() {
   fi
   # The game log is GBK: a UTF-8 copy reads in any viewer.
   [ -f "$dest/CQKVesklog.txt" ] && iconv -f GBK -t UTF-8 "$dest/CQKVesklog.txt" >"$dest/CQKVesklog.utf8.txt" 2>/dev/null
+  [ -z "${VESK_ISOLATED:-}" ] || vesk_crash_report "$dest" >/dev/null || true
+  vesk_backtraces "$dest/backtraces.txt"
   echo "e2e: what the failed test showed is in $dest" >&2
 }
 
@@ -238,8 +240,12 @@ e2e_probe_start() {
 # own answers.
 e2e_probe() {
   if [ -z "${E2E_PROBE_PID:-}" ] || ! kill -0 "$E2E_PROBE_PID" 2>/dev/null; then
-    "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r'
-    return
+    # Bounded as a question to the running prober is: one that never answered held a test
+    # until its watchdog, and hid which question it was.
+    local rc=0
+    timeout -k 5 120 "$WINE" "$E2E_PROBE" "$@" 2>/dev/null </dev/null | tr -d '\r' || rc=${PIPESTATUS[0]}
+    [ "$rc" -ne 124 ] || echo "e2e: a prober of its own gave no answer to '$*' within 120 s; ended" >>"$E2E_OUT/prober.log"
+    return "$rc"
   fi
   # Calls from background jobs of the test take turns. The whole answer is read before any of
   # it is printed: a reader that stops early (| head -1) must not leave the rest of it in the
