@@ -32,22 +32,27 @@ client_pid() {
   sed -n 's/.*STARTED pid=\([0-9]*\).*/\1/p' "$E2E_OUT/lobby-$1.log" | head -1
 }
 # Waits (bounded) for a skinned box (a dialog with the Yes button) of USER's client; prints it.
+# Its controls as they were found are kept in $E2E_OUT/box.txt: a box that counts down may be
+# gone by the next look on a busy machine.
 box_of() {
   local pid i b
   pid=$(client_pid "$1")
   for i in $(seq 1 "$2"); do
     for b in $(e2e_probe list "$pid" | awk '$3 == 1 && $4 == "#32770" {print $1}'); do
-      e2e_probe children "$b" | awk -v id=$BOX_FIRST_BUTTON '$2 == id && $3 == 1 {f=1} END {exit !f}' && { echo "$b"; return 0; }
+      e2e_probe children "$b" >"$E2E_OUT/box.txt" || true
+      awk -v id=$BOX_FIRST_BUTTON '$2 == id && $3 == 1 {f=1} END {exit !f}' "$E2E_OUT/box.txt" && { echo "$b"; return 0; }
     done
     sleep 0.5
   done
   return 1
 }
 
-# A box's picture, tried again on a busy display.
+# A box's picture, tried again on a busy display. A box that counts down may close by itself
+# first on a busy machine: that is noted, not failed (what the test checks is read elsewhere).
 shot_box() {
   local i
   for i in 1 2 3; do
+    [ "$(e2e_probe visible "$1")" = 1 ] || { echo "e2e: the box for $2 closed before its picture was taken"; return 0; }
     e2e_probe shot "$1" "$(e2e_winpath "$E2E_OUT/$2.png")" >/dev/null && return 0
   done
   e2e_fail "no screenshot $2"
@@ -68,8 +73,8 @@ ask_to_leave shot
 e2e_wait_log "$log" "leave request 1 of bob" 20 || e2e_fail "the server saw no leave request"
 asked_at=$(e2e_now)
 box=$(box_of alice 20) || e2e_fail "alice was not asked"
+grep -qF '[bob]' "$E2E_OUT/box.txt" || e2e_fail "alice's question does not name bob"
 shot_box "$box" alice_asked
-e2e_probe children "$box" | grep -qF '[bob]' || e2e_fail "alice's question does not name bob"
 e2e_wait_log "$log" "leave answer alice agree 0" 25 || e2e_fail "alice's box did not answer No"
 waited=$(echo "$(e2e_now) - $asked_at" | bc)
 [ "$(echo "$waited >= 8" | bc)" = 1 ] || e2e_fail "alice's box answered after $waited s, not after its countdown"
