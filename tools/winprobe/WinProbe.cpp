@@ -210,18 +210,9 @@ bool ClickButton(HWND parent, const std::string& text) {
   return true;
 }
 
-namespace {
-bool PaintPending(HWND hwnd);
-}  // namespace
-
 bool PressButton(HWND parent, const std::string& text) {
   HWND b = FindButton(parent, text);
   if (!b || !IsWindowVisible(b)) return false;
-  // Under Wine a window shows as visible to other processes a moment before the display has
-  // it; a press then lands on the window beneath (a table's start button, under a question
-  // box). Once the box has painted, the display has it.
-  const HWND box = GetAncestor(b, GA_ROOT);
-  for (DWORD start = GetTickCount(); PaintPending(box) && GetTickCount() - start < 3000;) Sleep(20);
   RECT r;
   GetWindowRect(b, &r);
   // Real input: the pointer moves there and the button goes down and up, as a person does it.
