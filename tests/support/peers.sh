@@ -12,6 +12,8 @@ peers_port_in() {
 }
 
 peers_init() {
+  # A runner's Windows test is timed from here, its peers' start included (scripts/winerun).
+  export VESK_TEST_STARTED=${VESK_TEST_STARTED:-$EPOCHSECONDS}
   PEERS_WORK=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
   PEERS_PIDS=()
   trap peers_cleanup EXIT

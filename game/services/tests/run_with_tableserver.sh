@@ -3,8 +3,6 @@
 # the Windows test program with their ports in the environment, and stops what it started.
 #   run_with_tableserver.sh NATIVE_TOOLS_DIR WINERUN TEST_EXE [gtest args...]
 set -u
-# The harness times the test from here (scripts/winerun).
-export VESK_TEST_STARTED=${VESK_TEST_STARTED:-$EPOCHSECONDS}
 tools=$1 winerun=$2 exe=$3
 shift 3
 source "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/peers.sh"

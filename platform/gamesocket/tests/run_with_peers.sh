@@ -3,8 +3,6 @@
 # Windows test program under Wine with their ports, and stops every peer it started.
 #   run_with_peers.sh NATIVE_TOOLS_DIR WINERUN TEST_EXE STAGED_BIN_DIR [gtest args...]
 set -u
-# The harness times the test from here (scripts/winerun).
-export VESK_TEST_STARTED=${VESK_TEST_STARTED:-$EPOCHSECONDS}
 tools=$1 winerun=$2 exe=$3 bin=$4
 shift 4
 # Compressed frames are inflated through QKZip, found beside the program.

@@ -3,8 +3,6 @@
 # with their ports in the environment, and stops the peers it started.
 # Arguments: <native tools folder> <winerun> <program.exe>
 set -u
-# The harness times the test from here (scripts/winerun).
-export VESK_TEST_STARTED=${VESK_TEST_STARTED:-$EPOCHSECONDS}
 tools=$1 winerun=$2 exe=$3
 ts=$tools/tableserver/tableserver socks=$tools/proxypeers/socksproxy http=$tools/proxypeers/httpproxy
 if [ ! -x "$ts" ] || [ ! -x "$socks" ] || [ ! -x "$http" ]; then

@@ -3,8 +3,6 @@
 # port and log, and stops the peer.
 #   run_with_webpeer.sh WEBPEER WINERUN TEST_EXE SHOTS_DIR [gtest args...]
 set -u
-# The harness times the test from here (scripts/winerun).
-export VESK_TEST_STARTED=${VESK_TEST_STARTED:-$EPOCHSECONDS}
 webpeer=$1 winerun=$2 exe=$3 shots=$4
 shift 4
 source "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/peers.sh"
