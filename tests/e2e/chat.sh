@@ -36,7 +36,7 @@ webpeer=$E2E_NATIVE/tools/webpeer/webpeer
 webport=$(e2e_peer web "$webpeer" --port 0 --seconds 600 --log "$E2E_OUT/web.log")
 # The registration service answers the ticket request (MSG_USER_QUERY 1627): ticket "T k&1".
 printf 'reply 1627 1 3930000054206b263100\n' > "$E2E_OUT/ticket.txt"
-ticketport=$(e2e_peer ticket "$E2E_SERVER" --port 0 --seconds 600 --script "$E2E_OUT/ticket.txt")
+ticketport=$(e2e_peer ticket "$E2E_SERVER" --port 0 --seconds 600 --script "$E2E_OUT/ticket.txt" --log "$E2E_OUT/ticket.log")
 cat > "$E2E_STAGE/share/LangRsc.ini" <<INI
 [TrebbinQualifying]
 VeskAdvertising=http://127.0.0.1:$webport/panel?user=%UserName%&ticket=%Ticket%
@@ -207,7 +207,8 @@ lists_carry_totals || e2e_fail "the lists do not carry the series totals; the la
 shot "$alice" alice_after_hand
 shot "$bob" bob_after_hand
 # The live panel: the address with the user name and the URL-encoded ticket, the page shown.
-e2e_wait_log "$E2E_OUT/web.log" "^GET /panel\?user=alice&ticket=T\+k%261 " 30 || e2e_fail "the panel address lacks alice's name or ticket"
+e2e_wait_log "$E2E_OUT/web.log" "^GET /panel\?user=alice&ticket=T\+k%261 " 30 ||
+  e2e_fail "the panel address lacks alice's name or ticket (the ticket server saw $(cat "$E2E_OUT/ticket.log" 2>/dev/null | grep -c '^accept') connections)"
 e2e_wait_log "$E2E_OUT/web.log" "^GET /panel\?user=bob&ticket=T\+k%261 " 30 || e2e_fail "the panel address lacks bob's name or ticket"
 e2e_wait_log "$E2E_OUT/web.log" "^POST /msg " 30 || e2e_fail "the message service was not called"
 shot "$alice" alice_panel
