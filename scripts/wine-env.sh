@@ -285,14 +285,16 @@ vesk_screen_shot() {
 
 # Saves the stack of every thread of every Windows process of the isolated prefix as FILE:
 # where a hung or failed test's programs stood. Bounded, as a debugger may fail to attach.
+# PROGRAMS (image names, separated by spaces) are the programs under test: the client and the
+# lobby stand-in unless named.
 vesk_backtraces() {
   [ -n "${VESK_ISOLATED:-}" ] || return 0
-  local out=$1 list pid cmds
+  local out=$1 programs=${2:-Vesk.exe lobby.exe} list pid cmds
   : >"$out"
   # The programs under test first, every thread of each (the debugger walks all processes in
   # the order of their ids, and on a loaded machine its time ran out before it reached them).
   list=$(timeout -k 5 15 "$WINE" winedbg --command "info thread" 2>/dev/null </dev/null | tr -d '\r') || true
-  for pid in $(awk '/^[0-9a-f]+ (Vesk|lobby)\.exe/ {print $1}' <<<"$list"); do
+  for pid in $(awk -v names="$programs" 'BEGIN {split(names, n, " "); for (i in n) want[n[i]] = 1} /^[0-9a-f]+ / && ($2 in want) {print $1}' <<<"$list"); do
     cmds=$(mktemp "${TMPDIR:-/tmp}/vesk-bt.XXXXXX")
     awk -v p="$pid" '/^[0-9a-f]+ / {on = ($1 == p)} on && /^\t/ {print "bt 0x" $1}' <<<"$list" >"$cmds"
     echo "==== $(awk -v p="$pid" '$1 == p {print $2}' <<<"$list") (process $pid)" >>"$out"
