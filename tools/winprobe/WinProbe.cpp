@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace winprobe {
@@ -273,7 +274,37 @@ bool SaveBitmapPng(HBITMAP bmp, const std::wstring& path) {
   return ok;
 }
 
-bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
+namespace {
+
+// Reading the screen goes through the process's one shared connection to the display. Read
+// from a second thread while the window's own thread used that connection too (loading a
+// cursor), the display library deadlocked both threads on a loaded machine. So a window of
+// this process is read in its own thread: a hook on that thread runs the read when a message
+// sent to the window arrives (the window itself ignores the message).
+struct RunRequest {
+  std::function<void()> fn;
+  std::atomic<bool> claimed{false};
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+};
+
+UINT RunHereMessage() {
+  static const UINT m = RegisterWindowMessageA("VeskProbeRunHere");
+  return m;
+}
+
+LRESULT CALLBACK RunHere(int code, WPARAM w, LPARAM l) {
+  const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(l);
+  if (code == HC_ACTION && m->message == RunHereMessage() && m->lParam) {
+    auto* req = reinterpret_cast<RunRequest*>(m->lParam);
+    if (!req->claimed.exchange(true)) {
+      req->fn();
+      SetEvent(req->done);
+    }
+  }
+  return CallNextHookEx(nullptr, code, w, l);
+}
+
+bool SaveWindowPngHere(HWND hwnd, const std::wstring& path) {
   RECT r;
   if (!GetWindowRect(hwnd, &r)) return false;
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -290,6 +321,37 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
   DeleteObject(bmp);
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+}  // namespace
+
+void InWindowThread(HWND hwnd, const std::function<void()>& fn) {
+  DWORD pid = 0;
+  const DWORD thread = GetWindowThreadProcessId(hwnd, &pid);
+  if (!thread || pid != GetCurrentProcessId() || thread == GetCurrentThreadId()) return fn();
+  auto* req = new RunRequest;
+  req->fn = fn;
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RunHere, nullptr, thread);
+  DWORD_PTR result = 0;
+  const bool answered = hook && SendMessageTimeoutA(hwnd, RunHereMessage(), 0, reinterpret_cast<LPARAM>(req),
+                                                    SMTO_NORMAL, 10000, &result);
+  if (hook) UnhookWindowsHookEx(hook);
+  // A thread that answers no message (not in a message loop) leaves the read to this one.
+  if (!req->claimed.exchange(true))
+    fn();
+  else
+    WaitForSingleObject(req->done, INFINITE);
+  // Unanswered, the hook may still hold the request: it is left, not freed under it.
+  if (answered) {
+    CloseHandle(req->done);
+    delete req;
+  }
+}
+
+bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
+  bool ok = false;
+  InWindowThread(hwnd, [&] { ok = SaveWindowPngHere(hwnd, path); });
   return ok;
 }
 
@@ -352,7 +414,9 @@ std::vector<DWORD> ScreenPixels(const RECT& r) {
 std::vector<DWORD> ScreenPixels(HWND hwnd) {
   RECT r;
   if (!GetWindowRect(hwnd, &r)) return {};
-  return ScreenPixels(r);
+  std::vector<DWORD> px;
+  InWindowThread(hwnd, [&] { px = ScreenPixels(r); });
+  return px;
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ void SendKey(HWND target, UINT vk);
 void ClickAt(HWND target, int x, int y, bool right = false);
 // A left click with keys held (MK_CONTROL, MK_SHIFT) at client coordinates.
 void ClickAtWithKeys(HWND target, int x, int y, WPARAM keys);
+// Runs `fn` in the thread of `hwnd` when that is another thread of this process that answers
+// messages (a hook on it runs `fn` as a sent message arrives), else here. The screen is read so:
+// two threads reading and using the process's one display connection at once deadlocked.
+void InWindowThread(HWND hwnd, const std::function<void()>& fn);
 // Renders the window (PrintWindow, then a screen copy when that fails) and saves it as PNG.
 bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // The same once a visible window is painted and still (WaitPaintedAndStill, at most

@@ -94,6 +94,31 @@ TEST_F(ProbeWindow, SavesWindowPictureAsPng) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 }
 
+// A window of this process read from another thread is read in the window's own thread (two
+// threads on the process's one display connection deadlocked), and its picture is saved.
+TEST_F(ProbeWindow, ReadsFromAnotherThreadRunInTheWindowsThread) {
+  DWORD ranIn = 0;
+  bool saved = false;
+  std::atomic<bool> done{false};
+  std::thread other([&] {
+    winprobe::InWindowThread(top, [&] { ranIn = GetCurrentThreadId(); });
+    saved = winprobe::SaveWindowPng(top, L"probe_window_other_thread.png");
+    done = true;
+  });
+  // An unanswered request falls back to the asking thread after 10 s.
+  const DWORD start = GetTickCount();
+  while (!done && GetTickCount() - start < 30000) {
+    Pump();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+  other.join();
+  EXPECT_EQ(ranIn, GetCurrentThreadId());
+  EXPECT_TRUE(saved);
+  DWORD here = 0;
+  winprobe::InWindowThread(top, [&] { here = GetCurrentThreadId(); });
+  EXPECT_EQ(here, GetCurrentThreadId());
+}
+
 // Messages posted to another thread's window are all handled once the wait returns, even when
 // each one takes a while; a sent message would overtake them.
 TEST(ProbeWait, PostedMessagesAreHandledBeforeTheWaitReturns) {
