@@ -663,8 +663,15 @@ TEST_F(GalleryTest, DialogWaitAndMessageDialogs) {
   Click(IDC_OPENMSG, 20, 10);
   HWND msg = WaitPopup("\xCC\xE1\xCA\xBE");
   ASSERT_NE(msg, nullptr);
-  // The gallery keeps every count it saw, so a look that comes late still sees the whole count.
-  EXPECT_TRUE(WaitStatus("message 3")) << Status();
+  // The gallery keeps every count it saw, so a look that comes late still sees the whole count:
+  // the count starts at 3, while the dialog is open or after it closed itself.
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        const std::string s = Status();
+        return s.find("message 3") != std::string::npos || s.find("after 3") != std::string::npos;
+      },
+      5000))
+      << Status();
   if (IsWindowVisible(msg)) Shot("dialogs_message", true);
   EXPECT_TRUE(WaitStatus("message closed -1 after 3 2 1", 8000)) << Status();
   Shot("dialogs");
