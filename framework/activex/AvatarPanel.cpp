@@ -50,6 +50,12 @@ void CAvatarPanel::SetSizeType(int x, int y, int type, int width, int height) {
     return;  // no preset: nothing changes
   }
   if (type != -1) m_nSizeType = type;
+  // A table lays its panels out on every repaint: a panel already in place is not moved again
+  // (the move would still send its position messages and redraw it).
+  CRect now;
+  GetWindowRect(&now);
+  if (CWnd* parent = GetParent()) parent->ScreenToClient(&now);
+  if (now == CRect(x, y, x + w, y + h)) return;
   MoveWindow(x, y, w, h);
 }
 

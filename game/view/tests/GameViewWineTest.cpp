@@ -716,6 +716,44 @@ TEST_F(GameViewTest, CardClickRepaintsOnlyThatCard) {
   Snap("table_card_lowered.png", s);
 }
 
+// The whole table is repainted for every message of the server: its buttons, panels and clock
+// are moved only when the layout has changed, not on each repaint (a move in place still costs
+// each child its position messages and a redraw).
+namespace moves {
+HWND g_view = nullptr;
+int g_count = 0;
+LRESULT CALLBACK Count(int code, WPARAM wp, LPARAM lp) {
+  const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGING && ::IsChild(g_view, m->hwnd)) {
+    const WINDOWPOS* wp2 = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+    if ((wp2->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ++g_count;
+  }
+  return ::CallNextHookEx(nullptr, code, wp, lp);
+}
+}  // namespace moves
+
+TEST_F(GameViewTest, RepaintingTheTableMovesNoControlInPlace) {
+  BidAndTakeBottom();
+  view->UpdateWindow();
+  moves::g_view = view->GetSafeHwnd();
+  HHOOK hook = ::SetWindowsHookExA(WH_CALLWNDPROC, moves::Count, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    view->RepaintTable();
+    view->UpdateWindow();
+  }
+  const int inPlace = moves::g_count;
+  // A wider view lays the table out anew: its controls follow.
+  moves::g_count = 0;
+  view->SetWindowPos(nullptr, 0, 0, kViewW - 120, kViewH - 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  view->RelayoutTable();
+  view->UpdateWindow();
+  const int resized = moves::g_count;
+  ::UnhookWindowsHookEx(hook);
+  EXPECT_EQ(inPlace, 0) << "controls moved while the layout stayed the same";
+  EXPECT_GT(resized, 0) << "no control followed the new layout";
+}
+
 class FourPlayerViewTest : public GameViewTest {
  protected:
   void SetUp() override {

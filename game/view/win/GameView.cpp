@@ -481,15 +481,16 @@ void CGameView::PlaceWidgets() {
   const tableview::Layout& l = m_layout;
   if (m_clock.GetSafeHwnd()) {
     const CSize cell = m_clock.GetCellSize();
-    m_clock.SetWindowPos(nullptr, l.clock.x, l.clock.y - cell.cy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    gameview::PlaceChild(m_clock.GetSafeHwnd(), l.clock.x, l.clock.y - cell.cy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (m_marker.GetSafeHwnd()) {
     const bool on = m_bMarkerShown && m_nMarkerPosition >= 0 && m_nMarkerPosition < 4;
     if (on) {
       const Pt m = l.marker[SlotOf(m_nMarkerPosition)];
-      m_marker.SetWindowPos(nullptr, m.x, m.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      gameview::PlaceChild(m_marker.GetSafeHwnd(), m.x, m.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    m_marker.ShowWindow(on ? SW_SHOWNA : SW_HIDE);
+    if (on != (m_marker.IsWindowVisible() != FALSE)) m_marker.ShowWindow(on ? SW_SHOWNA : SW_HIDE);
   }
 }
 

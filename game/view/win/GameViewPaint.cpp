@@ -145,7 +145,8 @@ void CGameView::PlaceControls() {
   for (auto& p : places) {
     CWnd* w = GetControl(p.id);
     if (!w) continue;
-    w->SetWindowPos(nullptr, p.box->left, p.box->top, p.box->Width(), p.box->Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    gameview::PlaceChild(w->GetSafeHwnd(), p.box->left, p.box->top, p.box->Width(), p.box->Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
