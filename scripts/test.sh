@@ -109,14 +109,19 @@ other_lane() {
   local rc=0 t0=$SECONDS
   if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
     echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
-    run_ctest native native -j "$jobs" -LE '^fuzz$' || rc=1
-    # Each fuzz target runs for a fixed time, not a fixed amount of work: many at once end
-    # sooner, each taking what the cores leave. At the lowest priority, or they would take
+    # Each fuzz target runs for a fixed time, not a fixed amount of work: all of them at once
+    # and beside the unit tests, each taking what the cores leave (in waves of eight at a
+    # time on two cores, they held the lane 99 s). At the lowest priority, or they would take
     # that fixed time's share of the cores from the Windows tests.
     (
       renice -n 19 -p "$BASHPID" >/dev/null
-      run_ctest native fuzz -j $((jobs * 4)) -L '^fuzz$'
-    ) || rc=1
+      local n
+      n=$(cd "$VESK_BUILD/native" && ctest -N -L '^fuzz$' | sed -n 's/^Total Tests: //p')
+      run_ctest native fuzz -j "$((${n:-0} > 0 ? n : 1))" -L '^fuzz$'
+    ) &
+    local fuzz_pid=$!
+    run_ctest native native -j "$jobs" -LE '^fuzz$' || rc=1
+    wait "$fuzz_pid" || rc=1
   else
     echo "harness: the native tree did not build (build-native.log)" >"$results/native.failed"
     rc=1
