@@ -291,6 +291,10 @@ function(vesk_wine_test name)
   endif()
   string(REPLACE "." "_" exe ${name})
   add_executable(${exe} ${A_SOURCES})
+  # The test's own code is compiled for a quick build (the code under test is in the libraries,
+  # at -O2): a third less compile time than -O2, and unlike -O0 it keeps the precompiled
+  # header, which needs __OPTIMIZE__ defined as when it was made.
+  target_compile_options(${exe} PRIVATE -Og)
   target_link_libraries(${exe} PRIVATE ${A_LIBS} vesk_wingtest_main vesk_wincrashguard ${VESK_WIN_LIBS})
   vesk_unity_test(${exe})
   set(label wine)

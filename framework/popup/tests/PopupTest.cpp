@@ -177,7 +177,9 @@ TEST_F(PopupTest, HelpBrowserModesAndFallback) {
     help.m_web.GetWindowRect(&r);
     EXPECT_EQ(w.Width(), help.m_nWebWidth + 2 * help.GetBorderWidth()) << c.theme;
     EXPECT_LE(r.Height(), help.m_nWebHeight);
-    if (c.height) EXPECT_EQ(w.Height(), c.height) << c.theme;
+    if (c.height) {
+      EXPECT_EQ(w.Height(), c.height) << c.theme;
+    }
     if (n == 1) {
       ASSERT_TRUE(winprobe::WaitPaintedAndStill(help.m_hWnd, 5000));
       EXPECT_TRUE(SaveScreenPng(help.m_hWnd, "help_browser.png"));
