@@ -62,8 +62,8 @@ class WidgetsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(WidgetsTest, ClockCountsOnItsThreadWithIntervalSoundsAndTheCommandAtZero) {
+  CStepTickSource ticks;  // first, so that it outlives the clock's thread
   CTurnClock clock;
-  CStepTickSource ticks;
   MakeClock(clock, ticks, 5);
   EXPECT_TRUE(clock.IsThreadRunning());
   EXPECT_FALSE(clock.IsWindowVisible()) << "hidden until started";
@@ -89,8 +89,8 @@ TEST_F(WidgetsTest, ClockCountsOnItsThreadWithIntervalSoundsAndTheCommandAtZero)
 
 TEST_F(WidgetsTest, ClockAtZeroPausedOrStoppedSendsNothing) {
   int pause = 0;
+  CStepTickSource ticks;  // first, so that it outlives the clock's thread
   CTurnClock clock;
-  CStepTickSource ticks;
   MakeClock(clock, ticks, 0, &pause);
   clock.Start(0);
   ASSERT_TRUE(ticks.Step(clock, 12));
@@ -130,8 +130,8 @@ TEST_F(WidgetsTest, ClockDestroyedWhileRunningJoinsItsThread) {
 }
 
 TEST_F(WidgetsTest, ClockDigitsComeFromTheStrip) {
+  CStepTickSource ticks;  // first, so that it outlives the clock's thread
   CTurnClock clock;
-  CStepTickSource ticks;
   MakeClock(clock, ticks, 0);
   const CSize cell = clock.GetCellSize();
   CRect r;

@@ -645,6 +645,12 @@ TEST_F(GameViewTest, TimersKeepAliveClockAndLastCard) {
   // bidding it bids nothing. Its tick sounds go through the site's sound player.
   CStepTickSource ticks;
   view->GetTurnClock().SetTickSource(&ticks);
+  // The view (and the clock's thread) outlives this test's body: the clock lets go of the steps
+  // before they end, also when a check ends the test early.
+  struct Release {
+    CTurnClock& clock;
+    ~Release() { clock.SetTickSource(nullptr); }
+  } release{view->GetTurnClock()};
   Deal(1);
   ASSERT_EQ(view->GetClockSeconds(), 60);
   EXPECT_TRUE(view->GetTurnClock().IsWindowVisible());
