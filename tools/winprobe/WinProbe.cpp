@@ -179,27 +179,39 @@ HWND WaitForDialogText(const std::string& needle, DWORD timeoutMs, std::string& 
 HWND WaitForDialogWithControl(int id, DWORD timeoutMs) {
   DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
-    for (const auto& w : TopLevelWindows(0, true)) {
-      if (w.className != "#32770") continue;
-      for (const auto& c : ChildWindows(w.hwnd))
-        if (c.id == id) return w.hwnd;
-    }
+    for (const auto& w : TopLevelWindows(0, true))
+      if (w.className == "#32770" && FindChildById(w.hwnd, id)) return w.hwnd;
     Sleep(200);
   }
   return nullptr;
 }
 
+namespace {
+struct IdSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<IdSearch*>(lp);
+  if (GetDlgCtrlID(h) != s->id) return TRUE;
+  s->found = h;
+  return FALSE;
+}
+}  // namespace
+
+HWND FindChildById(HWND parent, int id) {
+  IdSearch s{id, nullptr};
+  EnumChildWindows(parent, MatchId, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
 HWND FindButton(HWND parent, const std::string& text) {
   char* end = nullptr;
   long id = std::strtol(text.c_str(), &end, 10);
-  bool byId = !text.empty() && end && *end == '\0';
-  for (const auto& w : ChildWindows(parent)) {
-    if (byId) {
-      if (w.id == id) return w.hwnd;
-    } else if (StripAmpersands(w.text) == StripAmpersands(text)) {
-      return w.hwnd;
-    }
-  }
+  if (!text.empty() && end && *end == '\0') return FindChildById(parent, static_cast<int>(id));
+  for (const auto& w : ChildWindows(parent))
+    if (StripAmpersands(w.text) == StripAmpersands(text)) return w.hwnd;
   return nullptr;
 }
 

@@ -37,6 +37,10 @@ bool ActOnModalWindow(const std::function<HWND()>& find, const std::function<voi
 HWND WaitForDialogText(const std::string& needle, DWORD timeoutMs, std::string& texts);
 // Waits for a visible dialog box (any process) holding a control with that id.
 HWND WaitForDialogWithControl(int id, DWORD timeoutMs);
+// The first descendant (in ChildWindows' order) with that control id. Reads no window's text:
+// a text is a message the window's own thread must answer, and a test polling a control's
+// state asked every child of the table for its text several times a second.
+HWND FindChildById(HWND parent, int id);
 // A descendant button whose text (without '&') equals `text`, or whose id equals the number in `text`.
 HWND FindButton(HWND parent, const std::string& text);
 bool ClickButton(HWND parent, const std::string& text);

@@ -117,13 +117,10 @@ int RunCommand(int argc, char** argv) {
     return 0;
   }
   if (cmd == "state" && argc > 3) {
-    const int id = std::atoi(argv[3]);
-    for (const auto& w : winprobe::ChildWindows(ParseHwnd(argv[2]))) {
-      if (w.id != id) continue;
-      std::printf("%d %d\n", IsWindowVisible(w.hwnd) ? 1 : 0, IsWindowEnabled(w.hwnd) ? 1 : 0);
-      return 0;
-    }
-    return 1;
+    const HWND w = winprobe::FindChildById(ParseHwnd(argv[2]), std::atoi(argv[3]));
+    if (!w) return 1;
+    std::printf("%d %d\n", IsWindowVisible(w) ? 1 : 0, IsWindowEnabled(w) ? 1 : 0);
+    return 0;
   }
   if (cmd == "parent" && argc > 2) {
     HWND p = GetParent(ParseHwnd(argv[2]));
