@@ -29,8 +29,10 @@ vesk_xvfb_start() {
   # Xvfb picks a free display itself and reports its number once it serves it: servers started
   # side by side never race for one number (a lock held by a live server is skipped).
   local num
+  # Without GLX: nothing here draws with OpenGL, and setting up Mesa for it was most of a
+  # display's start-up (0.17 CPU-s of it, 0.07 without, and every test starts a display).
   num=$(mktemp "${TMPDIR:-/tmp}/vesk-display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$num" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset -extension GLX 3>"$num" >/dev/null 2>&1 &
   VESK_XVFB_PID=$!
   local i n=
   for i in $(seq 1 300); do

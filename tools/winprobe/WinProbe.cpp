@@ -422,10 +422,11 @@ std::vector<DWORD> ScreenPixels(const RECT& r) {
   return px;
 }
 
-// The screen where the window stands, as 32-bit pixels.
-std::vector<DWORD> ScreenPixels(HWND hwnd) {
+// The screen where the window stands, as 32-bit pixels; `at` gets where that was.
+std::vector<DWORD> ScreenPixels(HWND hwnd, RECT* at = nullptr) {
   RECT r;
   if (!GetWindowRect(hwnd, &r)) return {};
+  if (at) *at = r;
   std::vector<DWORD> px;
   InWindowThread(hwnd, [&] { px = ScreenPixels(r); });
   return px;
@@ -474,14 +475,16 @@ bool WaitPostedHandled(HWND hwnd, DWORD timeoutMs) {
   return ok;
 }
 
-bool WaitPaintedAndStill(HWND hwnd, DWORD timeoutMs) {
+namespace {
+// WaitPaintedAndStill that also hands back the last picture read and where it was read.
+bool WaitStill(HWND hwnd, DWORD timeoutMs, std::vector<DWORD>& last, RECT& at) {
   const DWORD start = GetTickCount();
-  std::vector<DWORD> last;
+  last.clear();
   for (;;) {
     PumpOwnMessages();
     if (!IsWindow(hwnd)) return false;
     if (!PaintPending(hwnd)) {
-      std::vector<DWORD> now = ScreenPixels(hwnd);
+      std::vector<DWORD> now = ScreenPixels(hwnd, &at);
       if (!now.empty() && now == last) return true;
       last = std::move(now);
     } else {
@@ -490,6 +493,43 @@ bool WaitPaintedAndStill(HWND hwnd, DWORD timeoutMs) {
     if (GetTickCount() - start >= timeoutMs) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 60, QS_ALLINPUT);
   }
+}
+
+bool SavePixelsPng(const std::vector<DWORD>& px, int w, int h, const std::wstring& path) {
+  if (w <= 0 || h <= 0 || px.size() != size_t(w) * size_t(h)) return false;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) return false;
+  memcpy(bits, px.data(), px.size() * sizeof(DWORD));
+  const bool ok = SaveBitmapPng(dib, path);
+  DeleteObject(dib);
+  return ok;
+}
+}  // namespace
+
+bool WaitPaintedAndStill(HWND hwnd, DWORD timeoutMs) {
+  std::vector<DWORD> last;
+  RECT at;
+  return WaitStill(hwnd, timeoutMs, last, at);
+}
+
+bool SaveSettledWindowPng(HWND hwnd, const std::wstring& path, DWORD timeoutMs) {
+  if (IsWindowVisible(hwnd)) {
+    // A still window's last reading is its picture: reading the screen a third time cost as
+    // much as the two readings that found it still.
+    std::vector<DWORD> px;
+    RECT at, now;
+    if (WaitStill(hwnd, timeoutMs, px, at) && GetWindowRect(hwnd, &now) && EqualRect(&at, &now) &&
+        SavePixelsPng(px, at.right - at.left, at.bottom - at.top, path))
+      return true;
+  }
+  return SaveWindowPng(hwnd, path);
 }
 
 bool SaveScreenArea(HWND hwnd, const std::wstring& path, DWORD timeoutMs) {
@@ -592,11 +632,6 @@ std::vector<std::vector<std::string>> ReadListRows(HWND hwnd) {
 }  // namespace winprobe
 
 namespace winprobe {
-
-bool SaveSettledWindowPng(HWND hwnd, const std::wstring& path, DWORD timeoutMs) {
-  if (IsWindowVisible(hwnd)) WaitPaintedAndStill(hwnd, timeoutMs);
-  return SaveWindowPng(hwnd, path);
-}
 
 void CopyProgramFiles(const std::string& from, const std::string& to) {
   for (const char* pattern : {"\\*.exe", "\\*.dll"}) {

@@ -129,9 +129,7 @@ int RunCommand(int argc, char** argv) {
     return 0;
   }
   if (cmd == "shot" && argc > 3) {
-    HWND h = ParseHwnd(argv[2]);
-    if (IsWindowVisible(h)) winprobe::WaitPaintedAndStill(h, 5000);
-    return winprobe::SaveWindowPng(h, Widen(argv[3])) ? 0 : 1;
+    return winprobe::SaveSettledWindowPng(ParseHwnd(argv[2]), Widen(argv[3]), 5000) ? 0 : 1;
   }
   if (cmd == "still" && argc > 2) {
     DWORD ms = argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 5000;
