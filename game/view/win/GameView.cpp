@@ -278,7 +278,12 @@ CGameView::~CGameView() {
     app->WriteProfileInt(kSettings, "Tile", m_bTile);
     app->WriteProfileInt(kSettings, "MoveCards", m_bMoveCards);
   }
-  if (m_hOldBack) ::SelectObject(m_dcBack.GetSafeHdc(), m_hOldBack);
+  if (m_hOldBack) ::DeleteObject(::SelectObject(m_dcBack.GetSafeHdc(), m_hOldBack));
+  if (m_hFrameDC) {
+    ::SelectObject(m_hFrameDC, m_hOldFrame);
+    ::DeleteDC(m_hFrameDC);
+  }
+  if (m_hFrame) ::DeleteObject(m_hFrame);
   if (m_hBandDC) {
     ::SelectObject(m_hBandDC, m_hOldBand);
     ::DeleteDC(m_hBandDC);

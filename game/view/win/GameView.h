@@ -313,6 +313,10 @@ class CGameView : public CFormView, public CDocTableView {
   HDC m_hBandDC;
   HBITMAP m_hBand;
   HGDIOBJ m_hOldBand;
+  // The back buffer with the overlays on it, kept from paint to paint (see RenderTo).
+  HDC m_hFrameDC = nullptr;
+  HBITMAP m_hFrame = nullptr;
+  HGDIOBJ m_hOldFrame = nullptr;
   int m_nBandTop, m_nBandHeight;
   CSize m_sizeBack;
   CPen m_penGrey;

@@ -47,6 +47,16 @@ bool CGameView::EnsureBuffers() {
     if (m_hBand) ::DeleteObject(m_hBand);
     m_hBand = band;
   }
+  if (!m_hFrameDC) m_hFrameDC = ::CreateCompatibleDC(m_dcBack.GetSafeHdc());
+  HBITMAP frame = ::CreateCompatibleBitmap(m_dcBack.GetSafeHdc(), rc.Width(), rc.Height());
+  if (frame && m_hFrameDC) {
+    HGDIOBJ was = ::SelectObject(m_hFrameDC, frame);
+    if (!m_hOldFrame) m_hOldFrame = was;
+    if (m_hFrame) ::DeleteObject(m_hFrame);
+    m_hFrame = frame;
+  } else if (frame) {
+    ::DeleteObject(frame);
+  }
   return true;
 }
 
@@ -187,13 +197,21 @@ void CGameView::RenderTo(CDC* pDC) {
     m_bTableDirty = false;
   }
   Enter(PaintStages::OVERLAYS);
-  // Overlays (marker, clock, floating text, status) go on a copy so they never stick.
+  // Overlays (marker, clock, floating text, status) go on a copy so they never stick. Only what
+  // the target shows is composed: a paint is mostly a small part of the table (a floating text's
+  // frame, a control shown or hidden), and composing and sending the whole table for each was
+  // most of the client's work between hands. The copy is kept, not made anew for each paint.
   HDC screen = pDC->GetSafeHdc();
   const int w = m_sizeBack.cx, h = m_sizeBack.cy;
-  HDC frame = ::CreateCompatibleDC(screen);
-  HBITMAP bmp = ::CreateCompatibleBitmap(m_dcBack.GetSafeHdc(), w, h);
-  HGDIOBJ old = ::SelectObject(frame, bmp);
-  ::BitBlt(frame, 0, 0, w, h, m_dcBack.GetSafeHdc(), 0, 0, SRCCOPY);
+  RECT all = {0, 0, w, h}, part = all;
+  RECT clip;
+  if (::GetClipBox(screen, &clip) > NULLREGION && !::IntersectRect(&part, &clip, &all)) return;
+  HDC frame = m_hFrameDC;
+  if (!frame || !m_hFrame) return;
+  const int saved = ::SaveDC(frame);
+  ::IntersectClipRect(frame, part.left, part.top, part.right, part.bottom);
+  ::BitBlt(frame, part.left, part.top, part.right - part.left, part.bottom - part.top, m_dcBack.GetSafeHdc(), part.left,
+           part.top, SRCCOPY);
   CDC f;
   f.Attach(frame);
   DrawOverlays(&f);
@@ -210,10 +228,9 @@ void CGameView::RenderTo(CDC* pDC) {
   DrawAvatars(&f);
   f.Detach();
   Enter(PaintStages::BLIT);
-  ::BitBlt(screen, 0, 0, w, h, frame, 0, 0, SRCCOPY);
-  ::SelectObject(frame, old);
-  ::DeleteObject(bmp);
-  ::DeleteDC(frame);
+  ::BitBlt(screen, part.left, part.top, part.right - part.left, part.bottom - part.top, frame, part.left, part.top,
+           SRCCOPY);
+  ::RestoreDC(frame, saved);
   Enter(PaintStages::OTHER);
 }
 

@@ -71,7 +71,9 @@ void CGameView::ShowControl(UINT nID, bool bShow) {
   if ((nID == IDC_SEAT_CCW || nID == IDC_SEAT_CW) && doc && !tableview::DirectionButtonsShown(doc->ShowOrder()))
     bShow = false;
   CWnd* w = GetControl(nID);
-  if (!w) return;
+  // The controls are set on every message from the server: one already so is left alone, or
+  // the table under it would be painted again each time.
+  if (!w || ((w->GetStyle() & WS_VISIBLE) != 0) == bShow) return;
   w->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   CRect r;
   w->GetWindowRect(&r);
