@@ -63,6 +63,17 @@ elseif(VESK_WIN)
   add_compile_options(-Wall -Wno-unknown-pragmas)
   add_compile_definitions(WIN32 _WINDOWS _MBCS WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # The Windows test programs link with lld when the machine has it: a fifth of the GNU linker's
+  # time, and they are half of the tree's links. The cross compiler ignores -fuse-ld (it was
+  # configured with its linker's path), so a specs file names lld in place of collect2. What
+  # ships stays with the GNU linker: lld puts the delay-load import table in read-only memory,
+  # where the MinGW runtime's delay-load helper writes (the client crashed on its first web
+  # request), and gives exports an ordinal base of 0.
+  find_program(VESK_LLD ld.lld)
+  if(VESK_LLD)
+    set(VESK_LLD_SPECS ${CMAKE_BINARY_DIR}/lld.specs)
+    file(WRITE ${VESK_LLD_SPECS} "*linker:\n${VESK_LLD}\n\n")
+  endif()
   set(VESK_WIN_LIBS gdi32 gdiplus msimg32 ole32 oleaut32 uuid wininet ws2_32 winmm dsound
                     version comctl32 comdlg32 shell32 shlwapi advapi32 user32 kernel32 imm32 windowscodecs)
   include(${CMAKE_CURRENT_LIST_DIR}/WinGTest.cmake)
@@ -296,6 +307,9 @@ function(vesk_wine_test name)
   # header, which needs __OPTIMIZE__ defined as when it was made.
   target_compile_options(${exe} PRIVATE -Og)
   target_link_libraries(${exe} PRIVATE ${A_LIBS} vesk_wingtest_main vesk_wincrashguard ${VESK_WIN_LIBS})
+  if(VESK_LLD_SPECS)
+    target_link_options(${exe} PRIVATE -specs=${VESK_LLD_SPECS} -fno-use-linker-plugin)
+  endif()
   vesk_unity_test(${exe})
   set(label wine)
   if(A_LABEL)
