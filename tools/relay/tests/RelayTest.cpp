@@ -18,6 +18,10 @@
 
 namespace {
 
+// How long a test waits for the other end: a bound, not a pause. These run at a low priority
+// beside the Windows tests on a loaded machine, where 5 s passed without a byte arriving.
+constexpr int kBoundMs = 60000;
+
 class EchoServer {
  public:
   EchoServer() {
@@ -32,7 +36,7 @@ class EchoServer {
     port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] {
       pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 10000) <= 0) return;
+      if (poll(&p, 1, kBoundMs) <= 0) return;
       int c = accept(fd_, nullptr, nullptr);
       char buf[256];
       ssize_t n;
@@ -78,7 +82,7 @@ class PosixIo : public tunnel::TunnelIo {
   }
   int Recv(int ch, char* buf, size_t n) override {
     pollfd p{fds_.at(ch), POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) return -1;
+    if (poll(&p, 1, kBoundMs) <= 0) return -1;
     return static_cast<int>(recv(fds_.at(ch), buf, n, 0));
   }
   void Close(int ch) override {
@@ -148,7 +152,8 @@ TEST(RelayTunnel, RedirectsCarryTheRouteAndFourFail) {
   EXPECT_EQ(route, "Redirect-Route: hop");
   // The relay notes the POST on its own thread; wait for it (bounded).
   auto reqs = r.Requests();
-  for (int i = 0; i < 200 && reqs.size() < 5; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
+  while (reqs.size() < 5 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     reqs = r.Requests();
   }
