@@ -392,6 +392,17 @@ bool PaintPending(HWND hwnd) {
   return pending;
 }
 
+// A 32-bit DIB section, top row first, of w x h pixels; `bits` gets its memory.
+HBITMAP TopDownDib(HDC dc, int w, int h, void** bits) {
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 // The screen's pixels in `r` (what the display shows, from every process's windows).
 std::vector<DWORD> ScreenPixels(const RECT& r) {
   const int w = r.right - r.left, h = r.bottom - r.top;
@@ -399,14 +410,8 @@ std::vector<DWORD> ScreenPixels(const RECT& r) {
   if (px.empty()) return px;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = TopDownDib(screen, w, h, &bits);
   if (dib && bits) {
     HGDIOBJ old = SelectObject(mem, dib);
     BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
@@ -497,14 +502,8 @@ bool WaitStill(HWND hwnd, DWORD timeoutMs, std::vector<DWORD>& last, RECT& at) {
 
 bool SavePixelsPng(const std::vector<DWORD>& px, int w, int h, const std::wstring& path) {
   if (w <= 0 || h <= 0 || px.size() != size_t(w) * size_t(h)) return false;
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP dib = TopDownDib(nullptr, w, h, &bits);
   if (!dib || !bits) return false;
   memcpy(bits, px.data(), px.size() * sizeof(DWORD));
   const bool ok = SaveBitmapPng(dib, path);
