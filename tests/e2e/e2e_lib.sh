@@ -75,8 +75,29 @@ e2e_init() {
 e2e_watchdog() {
   local limit=$(( ${VESK_TEST_TIMEOUT:-0} - 45 )) me=$$
   [ "$limit" -gt 0 ] || return 0
-  trap "e2e_fail 'did not end within $limit s'" TERM
-  (timeout "$limit" tail --pid="$me" -f /dev/null || kill -TERM "$me") </dev/null >/dev/null 2>&1 &
+  trap "e2e_fail \"did not end within $limit s (in \$(e2e_where))\"" TERM
+  # What the test was running when time ran out, kept with its results: a test that waits on
+  # one command says nothing until that command ends, if it ends.
+  (timeout "$limit" tail --pid="$me" -f /dev/null ||
+    { e2e_process_tree "$me" >"$E2E_OUT/hung.txt"; kill -TERM "$me"; }) </dev/null >/dev/null 2>&1 &
+}
+
+# The shell functions the test is in, innermost first, with their lines.
+e2e_where() {
+  local i s=
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do s+="${FUNCNAME[$i]}:${BASH_LINENO[$((i - 1))]} "; done
+  echo "${s% }"
+}
+
+# PID's processes and all below them: pid, seconds running, command line.
+e2e_process_tree() {
+  ps -eo pid=,ppid=,etimes=,args= | awk -v root="$1" '
+    { pid[NR] = $1; parent[NR] = $2; line[NR] = $0 }
+    END {
+      keep[root] = 1
+      do { more = 0; for (i = 1; i <= NR; i++) if (keep[parent[i]] && !keep[pid[i]]) { keep[pid[i]] = 1; more = 1 } } while (more)
+      for (i = 1; i <= NR; i++) if (keep[pid[i]]) print line[i]
+    }'
 }
 
 e2e_cleanup() {

@@ -261,6 +261,19 @@ def turns_given(seat):
     return n
 
 
+def free_lead_at_server(seat):
+    """Whether the table gives this seat a free lead: the hand's last play with cards is its
+    own (the others passed), or nobody has played yet (the declarer's first lead)."""
+    lines = log_lines()
+    start = max((i for i, l in enumerate(lines) if l.startswith("bottom seat ")), default=0)
+    last = None
+    for l in lines[start:]:
+        m = re.match(r"table play next -?\d+ by seat (\d+):(( \d+)*)$", l)
+        if m and m.group(2).strip():
+            last = int(m.group(1))
+    return last is None or last == seat
+
+
 def open_box():
     """The program's message box on the screen (the skinned box: its first button is 29714),
     or None. The table's own notice box (the play help after the bidding) is not one."""
@@ -368,10 +381,15 @@ def main():
             break
         turns += 1
         before = len(client_plays(seat))
-        say("turn %d: %d cards, free lead %s" % (turns, len(hand), not state(IDC_PASS)[1]))
+        # The server's log says the turn came, but the client may not have read those messages
+        # yet: until it does, it still shows the buttons of its own last turn (the pass button
+        # off). So the kind of turn comes from the server, and the client must show it.
+        free_lead = free_lead_at_server(seat)
+        wait_for(lambda: state(IDC_TAKEOUT)[0] and state(IDC_PASS) == (True, not free_lead), 20,
+                 "the client to show the turn (free lead %s)" % free_lead)
+        say("turn %d: %d cards, free lead %s" % (turns, len(hand), free_lead))
         order = sorted_hand(hand)
         n = len(order)
-        free_lead = not state(IDC_PASS)[1]
         if raised:
             # The bottom cards come in raised: Ctrl on one of them drops every selection.
             table.click(order.index(next(iter(raised))), n, ctrl=True)
@@ -400,8 +418,9 @@ def main():
             table.click(0, n)
             table.click(0, n)
             chosen = [order[n - 1]]
+            # Enabled only on the own turn with a card selected: the client has taken the turn.
+            wait_for(lambda: state(IDC_TAKEOUT)[1], 10, "the play button with one card")
             if not played_any:
-                wait_for(lambda: state(IDC_TAKEOUT)[1], 10, "the play button with one card")
                 shot("one_card_selected")
             probe("click", MAIN, IDC_TAKEOUT)
         else:

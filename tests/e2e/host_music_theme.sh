@@ -38,7 +38,16 @@ close_client() {
   for i in $(seq 1 30); do
     e2e_wait_log "$gamelog" "theme unloaded" 1 && return 0
     # Yes is the skinned box's first button.
-    box=$(e2e_dialog "" 1) && e2e_press "$box" 29714 || true
+    if box=$(e2e_dialog "" 1); then
+      e2e_press "$box" 29714 || true
+    elif [ $((i % 5)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
+      # Still open with nothing asked, as a player would see it: the player closes again. Once in
+      # some thirty rounds on a loaded machine a close left the program as it was (said here and
+      # among the near-failures, with the picture, so that it can be traced).
+      echo "e2e: the window stayed open without a question; closed again" | tee -a "$E2E_OUT/slow-waits.txt"
+      e2e_shot "$hwnd" close_again
+      e2e_probe close "$hwnd" >/dev/null || true
+    fi
   done
   e2e_fail "the program did not exit"
 }

@@ -151,12 +151,14 @@ e2e_shot "$hwnd" table_after_settings
 # and the next one may still be in its bidding (where trusteeship is not offered). In play as
 # the client knows it, not only as the server sent it: a client still in a box of the last
 # hand's end has not read the new hand yet, and closes as between hands. Its playing phase
-# shows 托管, or 解托 when the server plays the seat.
-TRUSTEE=1026 CANCEL_TRUSTEE=1027
+# shows 托管 while the player plays the seat: the hand then waits for the player's turn. (Not
+# 解托: while the server plays the seat, the hand runs to its end in moments, and the close
+# came between hands once.)
+TRUSTEE=1026
 in_play() {
   [ "$(grep -cE 'out #[0-9]+ id=0x00012009' "$E2E_OUT/server.log")" -gt \
     "$(grep -cE 'out #[0-9]+ id=0x00000215' "$E2E_OUT/server.log")" ] || return 1
-  [ "$(e2e_probe state "$view" $TRUSTEE)" = "1 1" ] || [ "$(e2e_probe state "$view" $CANCEL_TRUSTEE)" = "1 1" ]
+  [ "$(e2e_probe state "$view" $TRUSTEE)" = "1 1" ]
 }
 # The own clock may have run out in the first hand while the steps above ran: the server then
 # plays the seat to the hand's end, where neither button is offered, and the next hand is in

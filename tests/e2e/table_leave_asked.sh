@@ -93,7 +93,10 @@ e2e_wait_log "$log" "leave answer alice agree 1" 10 || e2e_fail "alice's Yes did
 grep -qE "body #1 id=0x0000020F 010000000200000001000000$" "$log" || e2e_fail "alice's answer is not {1, 2, 1}"
 e2e_wait_log "$log" "leave request 2 agreed by all" 10 || e2e_fail "the table did not agree"
 sure=$(box_of bob 20) || e2e_fail "bob was not asked to confirm"
-shot_box "$sure" bob_confirm
+# The confirmation counts down to No in 10 s: its picture only when most of that is left when
+# it was found (on a busy machine finding it took 4 s once, and the picture 5 more).
+left=$(awk '$2 == 29813 {gsub(/"/, "", $5); print $5 + 0; exit}' "$E2E_OUT/box.txt")
+if [ "${left:-0}" -ge 7 ]; then shot_box "$sure" bob_confirm; else echo "e2e: bob's confirmation found with ${left:-?} s left: pressed before its picture"; fi
 e2e_press "$sure" $BOX_FIRST_BUTTON || e2e_fail "bob's confirmation did not take Yes"
 e2e_wait_log "$log" "leave confirmed by bob" 10 || e2e_fail "no MSG_LEAVE_CONFIRM"
 e2e_wait_log "$log" "in #2 id=0x00000202" 20 || e2e_fail "bob's program sent no MSG_QUIT"
