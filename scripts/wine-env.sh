@@ -19,6 +19,12 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No installer prompts, no sound driver noise, and no desktop menu entries written for every
 # prefix a test starts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d"
+# Wine's unix side (its X11 driver and GDI), its server and the display allocate and free big
+# buffers for every picture. glibc gives such buffers back to the kernel at once (those above
+# 128 KB are mapped for themselves, and the heap's free top is trimmed), so the next picture
+# faults every page in again: on a virtual machine a read of the table from the screen cost
+# 170 ms of CPU so, 24 ms with the memory kept.
+export MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=67108864
 export LOCPATH=$VESK_BUILD/locale
 { export LC_ALL=zh_CN.UTF-8; } 2>/dev/null
 { export LANG=zh_CN.UTF-8; } 2>/dev/null

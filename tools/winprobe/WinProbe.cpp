@@ -403,38 +403,90 @@ HBITMAP TopDownDib(HDC dc, int w, int h, void** bits) {
   return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-// The screen's pixels in `r` (what the display shows, from every process's windows).
-std::vector<DWORD> ScreenPixels(const RECT& r) {
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  std::vector<DWORD> px(size_t(w > 0 ? w : 0) * size_t(h > 0 ? h : 0));
-  if (px.empty()) return px;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP dib = TopDownDib(screen, w, h, &bits);
-  if (dib && bits) {
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    memcpy(px.data(), bits, px.size() * sizeof(DWORD));
-    SelectObject(mem, old);
-  } else {
-    px.clear();
+// Reads the screen into memory kept from read to read. Fresh memory for every read cost more
+// than the read itself: each page of a new buffer faults in once, and a table's picture is a
+// few hundred pages (on a virtual machine a fifth of a second of CPU a read, and a wait for a
+// still window reads many times). One per thread: the reads of the prober's own windows run on
+// their threads.
+class ScreenReader {
+ public:
+  ~ScreenReader() {
+    if (mem_) {
+      if (dib_) SelectObject(mem_, old_);
+      DeleteDC(mem_);
+    }
+    if (dib_) DeleteObject(dib_);
   }
-  if (dib) DeleteObject(dib);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
+
+  // The screen's pixels in `r` (what the display shows, from every process's windows) into
+  // `px`; empty when they could not be read.
+  void Read(const RECT& r, std::vector<DWORD>& px) {
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0 || !Fit(w, h)) {
+      px.clear();
+      return;
+    }
+    HDC screen = GetDC(nullptr);
+    BitBlt(mem_, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    ReleaseDC(nullptr, screen);
+    px.resize(size_t(w) * size_t(h));
+    const DWORD* row = static_cast<const DWORD*>(bits_);
+    for (int y = 0; y < h; ++y) memcpy(px.data() + size_t(y) * w, row + size_t(y) * w_, size_t(w) * sizeof(DWORD));
+  }
+
+ private:
+  // A DIB at least w x h; grown, never shrunk (rows are w_ wide).
+  bool Fit(int w, int h) {
+    if (dib_ && w <= w_ && h <= h_) return true;
+    if (!mem_) mem_ = CreateCompatibleDC(nullptr);
+    if (!mem_) return false;
+    if (dib_) {
+      SelectObject(mem_, old_);
+      DeleteObject(dib_);
+      dib_ = nullptr;
+    }
+    const int nw = w > w_ ? w : w_, nh = h > h_ ? h : h_;
+    dib_ = TopDownDib(nullptr, nw, nh, &bits_);
+    if (!dib_ || !bits_) {
+      if (dib_) DeleteObject(dib_);
+      dib_ = nullptr;
+      w_ = h_ = 0;
+      return false;
+    }
+    old_ = SelectObject(mem_, dib_);
+    w_ = nw;
+    h_ = nh;
+    return true;
+  }
+
+  HDC mem_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+  int w_ = 0, h_ = 0;
+};
+
+void ScreenPixels(const RECT& r, std::vector<DWORD>& px) {
+  static thread_local ScreenReader reader;
+  reader.Read(r, px);
+}
+
+std::vector<DWORD> ScreenPixels(const RECT& r) {
+  std::vector<DWORD> px;
+  ScreenPixels(r, px);
   return px;
 }
 
-// The screen where the window stands, as 32-bit pixels; `at` gets where that was.
-std::vector<DWORD> ScreenPixels(HWND hwnd, RECT* at = nullptr) {
+// The screen where the window stands, as 32-bit pixels into `px`; `at` gets where that was.
+void ScreenPixels(HWND hwnd, std::vector<DWORD>& px, RECT* at = nullptr) {
   RECT r;
-  if (!GetWindowRect(hwnd, &r)) return {};
+  if (!GetWindowRect(hwnd, &r)) {
+    px.clear();
+    return;
+  }
   if (at) *at = r;
-  std::vector<DWORD> px;
-  InWindowThread(hwnd, [&] { px = ScreenPixels(r); });
-  return px;
+  InWindowThread(hwnd, [&] { ScreenPixels(r, px); });
 }
 
 }  // namespace
@@ -481,17 +533,22 @@ bool WaitPostedHandled(HWND hwnd, DWORD timeoutMs) {
 }
 
 namespace {
-// WaitPaintedAndStill that also hands back the last picture read and where it was read.
-bool WaitStill(HWND hwnd, DWORD timeoutMs, std::vector<DWORD>& last, RECT& at) {
+// WaitPaintedAndStill that also hands back the last picture read (`last`, valid until the
+// thread's next wait) and where it was read.
+bool WaitStill(HWND hwnd, DWORD timeoutMs, const std::vector<DWORD>*& lastOut, RECT& at) {
   const DWORD start = GetTickCount();
+  // Two buffers of the thread that trade places and outlive the wait: a read lands in memory
+  // that earlier reads already touched.
+  static thread_local std::vector<DWORD> last, now;
+  lastOut = &last;
   last.clear();
   for (;;) {
     PumpOwnMessages();
     if (!IsWindow(hwnd)) return false;
     if (!PaintPending(hwnd)) {
-      std::vector<DWORD> now = ScreenPixels(hwnd, &at);
+      ScreenPixels(hwnd, now, &at);
       if (!now.empty() && now == last) return true;
-      last = std::move(now);
+      last.swap(now);
     } else {
       last.clear();
     }
@@ -513,7 +570,7 @@ bool SavePixelsPng(const std::vector<DWORD>& px, int w, int h, const std::wstrin
 }  // namespace
 
 bool WaitPaintedAndStill(HWND hwnd, DWORD timeoutMs) {
-  std::vector<DWORD> last;
+  const std::vector<DWORD>* last = nullptr;
   RECT at;
   return WaitStill(hwnd, timeoutMs, last, at);
 }
@@ -522,10 +579,10 @@ bool SaveSettledWindowPng(HWND hwnd, const std::wstring& path, DWORD timeoutMs) 
   if (IsWindowVisible(hwnd)) {
     // A still window's last reading is its picture: reading the screen a third time cost as
     // much as the two readings that found it still.
-    std::vector<DWORD> px;
+    const std::vector<DWORD>* px = nullptr;
     RECT at, now;
     if (WaitStill(hwnd, timeoutMs, px, at) && GetWindowRect(hwnd, &now) && EqualRect(&at, &now) &&
-        SavePixelsPng(px, at.right - at.left, at.bottom - at.top, path))
+        SavePixelsPng(*px, at.right - at.left, at.bottom - at.top, path))
       return true;
   }
   return SaveWindowPng(hwnd, path);
@@ -671,6 +728,7 @@ bool MeasureClose(HWND box, int buttonId, HWND main, CloseTiming* out, DWORD tim
   const double start = NowMs();
   // The click as the box receives it (a skinned button answers the mouse, not BM_CLICK).
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  std::vector<DWORD> px;
   while (NowMs() - start < timeoutMs) {
     const double now = NowMs() - start;
     if (out->hidden < 0 && (!IsWindow(box) || !IsWindowVisible(box))) out->hidden = now;
@@ -679,7 +737,7 @@ bool MeasureClose(HWND box, int buttonId, HWND main, CloseTiming* out, DWORD tim
       if (SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result)) out->answered = NowMs() - start;
     }
     if (out->screen < 0) {
-      const std::vector<DWORD> px = ScreenPixels(band);
+      ScreenPixels(band, px);
       size_t changed = 0;
       for (size_t i = 0; i < px.size() && i < before.size(); ++i)
         changed += (px[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
