@@ -111,10 +111,11 @@ other_lane() {
     echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
     # Each fuzz target runs for a fixed time, not a fixed amount of work: all of them at once
     # and beside the unit tests, each taking what the cores leave (in waves of eight at a
-    # time on two cores, they held the lane 99 s). At the lowest priority, or they would take
-    # that fixed time's share of the cores from the Windows tests.
+    # time on two cores, they held the lane 99 s). In the idle scheduling class, or they would
+    # take that fixed time's share of the cores from the Windows tests: even at nice 19, 49 of
+    # them weigh most of a busy process's share (nice 19 where the class cannot be had).
     (
-      renice -n 19 -p "$BASHPID" >/dev/null
+      chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null
       local n
       n=$(cd "$VESK_BUILD/native" && ctest -N -L '^fuzz$' | sed -n 's/^Total Tests: //p')
       run_ctest native fuzz -j "$((${n:-0} > 0 ? n : 1))" -L '^fuzz$'

@@ -18,6 +18,20 @@ using namespace gameview;
 
 namespace {
 const COLORREF kFrame = RGB(15, 17, 18);
+
+// Puts a new w x h bitmap like `like`'s into *dc (made on first use): the DC's first bitmap is
+// kept in *old for the destructor, the bitmap it replaces is freed. When no bitmap can be made
+// the buffer stays as it was (the next resize tries again).
+void SwapInBitmap(HDC like, int w, int h, HDC* dc, HBITMAP* bmp, HGDIOBJ* old) {
+  if (!*dc) *dc = ::CreateCompatibleDC(like);
+  if (!*dc) return;
+  HBITMAP fresh = ::CreateCompatibleBitmap(like, w, h);
+  if (!fresh) return;
+  HGDIOBJ was = ::SelectObject(*dc, fresh);
+  if (!*old) *old = was;
+  if (*bmp) ::DeleteObject(*bmp);
+  *bmp = fresh;
+}
 }  // namespace
 
 bool CGameView::EnsureBuffers() {
@@ -39,24 +53,9 @@ bool CGameView::EnsureBuffers() {
   // The band follows the size: 55 % of the height from 30 % down.
   m_nBandTop = rc.Height() * 30 / 100;
   m_nBandHeight = rc.Height() * 55 / 100;
-  if (!m_hBandDC) m_hBandDC = ::CreateCompatibleDC(m_dcBack.GetSafeHdc());
-  HBITMAP band = ::CreateCompatibleBitmap(m_dcBack.GetSafeHdc(), rc.Width(), std::max(1, m_nBandHeight));
-  if (band && m_hBandDC) {
-    HGDIOBJ was = ::SelectObject(m_hBandDC, band);
-    if (!m_hOldBand) m_hOldBand = was;
-    if (m_hBand) ::DeleteObject(m_hBand);
-    m_hBand = band;
-  }
-  if (!m_hFrameDC) m_hFrameDC = ::CreateCompatibleDC(m_dcBack.GetSafeHdc());
-  HBITMAP frame = ::CreateCompatibleBitmap(m_dcBack.GetSafeHdc(), rc.Width(), rc.Height());
-  if (frame && m_hFrameDC) {
-    HGDIOBJ was = ::SelectObject(m_hFrameDC, frame);
-    if (!m_hOldFrame) m_hOldFrame = was;
-    if (m_hFrame) ::DeleteObject(m_hFrame);
-    m_hFrame = frame;
-  } else if (frame) {
-    ::DeleteObject(frame);
-  }
+  const HDC back = m_dcBack.GetSafeHdc();
+  SwapInBitmap(back, rc.Width(), std::max(1, m_nBandHeight), &m_hBandDC, &m_hBand, &m_hOldBand);
+  SwapInBitmap(back, rc.Width(), rc.Height(), &m_hFrameDC, &m_hFrame, &m_hOldFrame);
   return true;
 }
 
