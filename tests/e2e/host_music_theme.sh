@@ -37,9 +37,15 @@ close_client() {
   e2e_probe close "$hwnd" >/dev/null || true
   for i in $(seq 1 30); do
     e2e_wait_log "$gamelog" "theme unloaded" 1 && return 0
-    # Yes is the skinned box's first button.
+    # Yes is the skinned box's first button. A client whose ready clock ran out on a slow
+    # machine waits at the table for its hand: closing then opens the exit dialog (no Yes),
+    # whose first choice leaves at once.
     if box=$(e2e_dialog "" 1); then
-      e2e_press "$box" 29714 || true
+      if e2e_probe children "$box" | awk '$2 == 1003 {f=1} END {exit !f}'; then
+        e2e_press "$box" 1003 || true
+      else
+        e2e_press "$box" 29714 || true
+      fi
     elif [ $((i % 5)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
       # Still open with nothing asked, as a player would see it: the player closes again. Once in
       # some thirty rounds on a loaded machine a close left the program as it was (said here and
@@ -61,7 +67,7 @@ e2e_wait_log "$gamelog" "music playing: .*tune.mid" 10 || e2e_fail "the music di
 e2e_shot "$hwnd" music_on
 close_client "$hwnd"
 e2e_wait_log "$gamelog" "theme unloaded \(released\)" 5 || e2e_fail "the theme was not released at exit"
-e2e_wait_log "$log" "closed #1|in #1 id=0x00000202" 20 || e2e_fail "the first client did not close its connection"
+e2e_wait_log "$log" "closed #1|in #1 id=0x0000020[23]" 20 || e2e_fail "the first client did not close its connection"
 
 # Music off: nothing plays in a second run.
 setting Music REG_DWORD 0

@@ -173,7 +173,13 @@ e2e_probe close "$hwnd" >/dev/null
 e2e_wait_log "$E2E_OUT/server.log" "in #[0-9]+ id=0x0000021A" 20 || e2e_fail "no MSG_TRUST_EXIT reached the server"
 # The server's refusal comes first (its own 5-second box), then the question.
 ask=$(e2e_probe dialog "及事" 20000 | head -1) || e2e_fail "no countdown question"
-e2e_shot "$ask" trust_exit_question
+# On a loaded machine the question may count down before its picture is taken: said, not failed
+# (what the test checks is read below).
+if [ "$(e2e_probe visible "$ask")" = 1 ]; then
+  e2e_probe shot "$ask" "$(e2e_winpath "$E2E_OUT/trust_exit_question.png")" >/dev/null ||
+    [ "$(e2e_probe visible "$ask")" != 1 ] || e2e_fail "no screenshot trust_exit_question"
+fi
+[ -f "$E2E_OUT/trust_exit_question.png" ] || echo "e2e: the question closed before its picture was taken"
 # Its countdown (ten seconds by the clock) ends it as No: the window stays. The bound leaves
 # room for a loaded machine; it does not count probes.
 deadline=$((SECONDS + 40))
