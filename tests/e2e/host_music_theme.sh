@@ -33,23 +33,31 @@ run_client() {
 # Closes the main window, answering a question about leaving, until the program exits; the
 # client leaves with MSG_QUIT (the server then closes) or closes the connection itself.
 close_client() {
-  local hwnd=$1 i box
+  local hwnd=$1 i b ids asked
   e2e_probe close "$hwnd" >/dev/null || true
   for i in $(seq 1 30); do
     e2e_wait_log "$gamelog" "theme unloaded" 1 && return 0
-    # Yes is the skinned box's first button. A client whose ready clock ran out on a slow
-    # machine waits at the table for its hand: closing then opens the exit dialog (no Yes),
-    # whose first choice leaves at once.
-    if box=$(e2e_dialog "" 1); then
-      if e2e_probe children "$box" | awk '$2 == 1003 {f=1} END {exit !f}'; then
-        e2e_press "$box" 1003 || true
-      else
-        e2e_press "$box" 29714 || true
+    # The close's question: the skinned box, whose first button is Yes, or, for a client whose
+    # ready clock ran out on a slow machine and that waits at the table for its hand, the exit
+    # dialog (no Yes), whose first choice leaves at once. The table's other dialogs (the box
+    # that waits for the players) are not it.
+    asked=
+    for b in $(e2e_probe list | awk '$3 == 1 && $4 == "#32770" {print $1}'); do
+      ids=$(e2e_probe children "$b" | awk '{print $2}')
+      if grep -qx 1003 <<<"$ids"; then
+        asked=$b
+        e2e_press "$b" 1003 || true
+        break
+      elif grep -qx 29714 <<<"$ids"; then
+        asked=$b
+        e2e_press "$b" 29714 || true
+        break
       fi
-    elif [ $((i % 5)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
-      # Still open with nothing asked, as a player would see it: the player closes again. Once in
-      # some thirty rounds on a loaded machine a close left the program as it was (said here and
-      # among the near-failures, with the picture, so that it can be traced).
+    done
+    if [ -z "$asked" ] && [ $((i % 5)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
+      # Still open with nothing asked, as a player would see it (the question counted down to
+      # No on a loaded machine): the player closes again. Said here and among the
+      # near-failures, with the picture.
       echo "e2e: the window stayed open without a question; closed again" | tee -a "$E2E_OUT/slow-waits.txt"
       e2e_shot "$hwnd" close_again
       e2e_probe close "$hwnd" >/dev/null || true
