@@ -33,9 +33,12 @@ run_client() {
 # Closes the main window, answering a question about leaving, until the program exits; the
 # client leaves with MSG_QUIT (the server then closes) or closes the connection itself.
 close_client() {
-  local hwnd=$1 i b ids asked
+  local hwnd=$1 i=0 b ids asked deadline=$((SECONDS + 90))
   e2e_probe close "$hwnd" >/dev/null || true
-  for i in $(seq 1 30); do
+  # Bounded in time, not in passes: a client whose ready clock runs asks nothing until the
+  # clock has run out (then the exit dialog opens), and a pass that finds no dialog is short.
+  while [ $SECONDS -lt $deadline ]; do
+    i=$((i + 1))
     e2e_wait_log "$gamelog" "theme unloaded" 1 && return 0
     # The close's question: the skinned box, whose first button is Yes, or, for a client whose
     # ready clock ran out on a slow machine and that waits at the table for its hand, the exit
@@ -54,7 +57,7 @@ close_client() {
         break
       fi
     done
-    if [ -z "$asked" ] && [ $((i % 5)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
+    if [ -z "$asked" ] && [ $((i % 10)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
       # Still open with nothing asked, as a player would see it (the question counted down to
       # No on a loaded machine): the player closes again. Said here and among the
       # near-failures, with the picture.
