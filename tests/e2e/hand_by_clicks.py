@@ -424,13 +424,17 @@ def main():
                 shot("one_card_selected")
             probe("click", MAIN, IDC_TAKEOUT)
         else:
-            # Follow with the hint; a second press shows the next hint.
+            # Follow with the hint. The hint selected something (play enabled) or, finding
+            # nothing, passed.
             probe("click", MAIN, IDC_SEARCH)
-            if not hinted:
+            wait_for(lambda: state(IDC_TAKEOUT)[1] or len(client_plays(seat)) > before, 10, "the hint")
+            if not hinted and len(client_plays(seat)) == before:
+                # A second press shows the next hint. Only once the first has selected: after a
+                # hint that passed, the bots' plays can bring the turn back before the client
+                # takes the press, which then selects on the next turn.
                 probe("click", MAIN, IDC_SEARCH)
                 hinted = True
-            # The hint selected something (play enabled) or, finding nothing, passed.
-            wait_for(lambda: state(IDC_TAKEOUT)[1] or len(client_plays(seat)) > before, 10, "the hint")
+                wait_for(lambda: state(IDC_TAKEOUT)[1], 10, "the next hint")
             # No hint at all acts as a pass by itself: the server sees an empty play.
             chosen = []
             if len(client_plays(seat)) == before:
