@@ -20,9 +20,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Deliverables, stand-ins and the lobby tool.
+# One copy for all of them: every test stages, and a process costs milliseconds of CPU.
+files=()
 for f in "$win"/bin/*.exe "$win"/bin/*.dll "$win"/bin/*.emt; do
-  [ -f "$f" ] && cp -f "$f" "$dest/program/"
+  [ -f "$f" ] && files+=("$f")
 done
+cp -f "${files[@]}" "$dest/program/"
 # The help page (and its pictures) the help window opens from the program's folder.
 rm -rf "$dest/program/Help"
 cp -r "$win/bin/Help" "$dest/program/Help"
@@ -47,12 +50,14 @@ fi
 if [ -n "${WINEPREFIX:-}" ] && [ -x "${WINE:-}" ]; then
   sharewin=$(vesk_winpath "$dest/share")
   vesk_wine_tool reg add 'HKCU\Software\Orvane\Game\Share' /v Path /t REG_SZ /d "$sharewin" /f >/dev/null 2>&1 </dev/null
-  if [ -f "$dest/share/QKChatEx.dll" ] && declare -F vesk_register_controls >/dev/null; then
-    vesk_register_controls "$dest/share/QKChatEx.dll"
-  fi
-  # The web-browser control stand-in takes the system control's class identifier.
-  if [ -f "$dest/program/VWebCtl.dll" ] && declare -F vesk_register_controls >/dev/null; then
-    vesk_register_controls "$dest/program/VWebCtl.dll"
+  # The chat, avatar and advertisement controls; the web-browser control stand-in, which takes
+  # the system control's class identifier.
+  controls=()
+  for f in "$dest/share/QKChatEx.dll" "$dest/program/VWebCtl.dll"; do
+    [ -f "$f" ] && controls+=("$f")
+  done
+  if [ ${#controls[@]} -gt 0 ] && declare -F vesk_register_controls >/dev/null; then
+    vesk_register_controls "${controls[@]}"
   fi
 fi
 echo "$dest"

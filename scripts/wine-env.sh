@@ -6,7 +6,13 @@
 : "${VESK_BUILD:=$VESK_ROOT/build}"
 export VESK_ROOT VESK_BUILD
 export WINE=/usr/lib/wine/wine64
-export WINESERVER=/usr/bin/wineserver
+# The server itself, not Debian's shell wrapper around it: one process less for each of the
+# starts, stops and waits every test makes.
+if [ -x /usr/lib/wine/wineserver64 ]; then
+  export WINESERVER=/usr/lib/wine/wineserver64
+else
+  export WINESERVER=/usr/bin/wineserver
+fi
 # The prepared prefix that every test copies; it is only read once prepared.
 export VESK_PREFIX=$VESK_BUILD/wineprefix
 # Inside an isolated test (and the scripts it starts) the test's own copy stays in force.
@@ -30,6 +36,8 @@ export LOCPATH=$VESK_BUILD/locale
 { export LANG=zh_CN.UTF-8; } 2>/dev/null
 unset WINEARCH
 
+source "$VESK_ROOT/scripts/nap.sh"
+
 vesk_xvfb_start() {
   [ -n "${VESK_XVFB_PID:-}" ] && return 0
   # Xvfb picks a free display itself and reports its number once it serves it: servers started
@@ -41,9 +49,11 @@ vesk_xvfb_start() {
   Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset -extension GLX 3>"$num" >/dev/null 2>&1 &
   VESK_XVFB_PID=$!
   local i n=
-  for i in $(seq 1 300); do
-    n=$(tr -dc '0-9' <"$num")
-    [ -n "$n" ] && break
+  for ((i = 0; i < 300; i++)); do
+    n=
+    read -r n <"$num" || true
+    [[ $n =~ ^[0-9]+$ ]] && break
+    n=
     kill -0 "$VESK_XVFB_PID" 2>/dev/null || break
     sleep 0.1
   done
@@ -208,7 +218,7 @@ vesk_wineserver_start() {
     : >"$out"
     "$WINE" "$probe" desktop </dev/null >"$out" 2>/dev/null &
     line=
-    for i in $(seq 1 600); do
+    for ((i = 0; i < 600; i++)); do
       read -r line <"$out" || true
       line=${line%$'\r'}
       [ -n "$line" ] && break
@@ -316,24 +326,30 @@ vesk_backtraces() {
 # The Windows path of a Linux path: every prefix maps drive Z: to the root, so this is what
 # winepath -w answers, without starting a Windows program.
 vesk_winpath() {
-  local p
-  p=$(realpath -m -- "$1")
+  local p=$1
+  # A plain absolute path (no ".", ".." or doubled slashes) is already what realpath would give
+  # Wine (it follows links itself): no process for the many paths the tests name.
+  if [[ $p != /* || $p == *//* || $p == */./* || $p == */../* || $p == */. || $p == */.. || $p == ?*/ ]]; then
+    p=$(realpath -m -- "$p")
+  fi
   printf 'Z:%s\n' "${p//\//\\}"
 }
 export -f vesk_winpath
 
-# Registers the chat, avatar and advertisement controls (one in-process library) in the
-# prefix, so that the client creates them by class identifier.
+# Registers the in-process controls of each DLL in the prefix (the chat, avatar and
+# advertisement controls of QKChatEx.dll, the web-browser stand-in), so that the client creates
+# them by class identifier. One registering process for all of them.
 vesk_register_controls() {
-  local dll=${1:?usage: vesk_register_controls QKChatEx.dll}
+  [ $# -gt 0 ] || { echo "usage: vesk_register_controls DLL..." >&2; return 1; }
+  local paths=() dll out i
+  for dll in "$@"; do paths+=("$(vesk_winpath "$dll")"); done
   # Tried twice: what a failed try printed is shown, so a failure on a busy machine says why.
-  local out i
   for i in 1 2; do
-    out=$(vesk_wine_tool regsvr32 /s "$(vesk_winpath "$dll")" 2>&1 </dev/null) && return 0
-    echo "harness: registering the controls in $dll failed (try $i):" >&2
+    out=$(vesk_wine_tool regsvr32 /s "${paths[@]}" 2>&1 </dev/null) && return 0
+    echo "harness: registering the controls in $* failed (try $i):" >&2
     printf '%s\n' "$out" | tail -5 >&2
   done
-  echo "harness: cannot register the controls in $dll" >&2
+  echo "harness: cannot register the controls in $*" >&2
   return 1
 }
 export -f vesk_register_controls

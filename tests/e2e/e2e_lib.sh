@@ -13,23 +13,12 @@
 # its screenshots, the server's, peers' and lobby's logs and the client's game log.
 # A missing program is a failure, never a skip.
 set -Eeuo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/nap.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/peers.sh"
 # A command that ends the script through set -e says where, instead of ending it silently
 # (only the script's own process while errexit is on: a failure inside a command substitution,
 # or where the script has turned errexit off, does not end it).
 trap 'E2E_ERR_RC=$?; [ "$BASHPID" != "$$" ] || [[ $- != *e* ]] || echo "e2e: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" failed ($E2E_ERR_RC)" >&2' ERR
-
-# The tests' polling loops sleep in the shell itself: a read with a time-out on a pipe that
-# nobody writes to. On a virtual machine a process costs milliseconds of CPU, and a test
-# looks at its logs and windows thousands of times. Other arguments go to the sleep program.
-exec {E2E_NAP_FD}<> <(:)
-sleep() {
-  if [ $# -eq 1 ] && [[ $1 =~ ^[0-9]*\.?[0-9]+$ ]]; then
-    read -r -t "$1" -u "$E2E_NAP_FD" _ || true
-  else
-    command sleep "$@"
-  fi
-}
 
 e2e_fail() {
   echo "e2e: $*" >&2
