@@ -33,12 +33,12 @@ run_client() {
 # Closes the main window, answering a question about leaving, until the program exits; the
 # client leaves with MSG_QUIT (the server then closes) or closes the connection itself.
 close_client() {
-  local hwnd=$1 i=0 b ids asked deadline=$((SECONDS + 90))
+  local hwnd=$1 b ids asked deadline=$((SECONDS + 150)) again=$((SECONDS + 15))
   e2e_probe close "$hwnd" >/dev/null || true
   # Bounded in time, not in passes: a client whose ready clock runs asks nothing until the
-  # clock has run out (then the exit dialog opens), and a pass that finds no dialog is short.
+  # clock has run out (then the exit dialog opens), and a pass takes from a second to several
+  # on a loaded machine.
   while [ $SECONDS -lt $deadline ]; do
-    i=$((i + 1))
     e2e_wait_log "$gamelog" "theme unloaded" 1 && return 0
     # The close's question: the skinned box, whose first button is Yes, or, for a client whose
     # ready clock ran out on a slow machine and that waits at the table for its hand, the exit
@@ -57,13 +57,17 @@ close_client() {
         break
       fi
     done
-    if [ -z "$asked" ] && [ $((i % 10)) = 0 ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
-      # Still open with nothing asked, as a player would see it (the question counted down to
+    if [ -n "$asked" ]; then
+      again=$((SECONDS + 15))
+    elif [ $SECONDS -ge $again ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
+      # Still open 15 s after the close with nothing asked, as a player would see it (a close
+      # before the table had told the client it may leave, or a question that counted down to
       # No on a loaded machine): the player closes again. Said here and among the
       # near-failures, with the picture.
       echo "e2e: the window stayed open without a question; closed again" | tee -a "$E2E_OUT/slow-waits.txt"
       e2e_shot "$hwnd" close_again
       e2e_probe close "$hwnd" >/dev/null || true
+      again=$((SECONDS + 15))
     fi
   done
   e2e_fail "the program did not exit"
