@@ -159,10 +159,7 @@ e2e_end_processes() {
     wait "$p" 2>/dev/null
   done
   rm -f "$E2E_OUT"/*.pid
-  if [ -n "${VESK_ISOLATED:-}" ]; then
-    "$WINESERVER" -k 2>/dev/null
-    "$WINESERVER" -w 2>/dev/null
-  fi
+  [ -z "${VESK_ISOLATED:-}" ] || vesk_wineserver_stop
   return 0
 }
 
