@@ -66,6 +66,13 @@ close_client() {
       # near-failures, with the picture.
       echo "e2e: the window stayed open without a question; closed again" | tee -a "$E2E_OUT/slow-waits.txt"
       e2e_shot "$hwnd" close_again
+      # Whether the client takes messages at all: a thread that does not lets closes pile up
+      # unseen (its stacks show where it stands).
+      if ! e2e_probe ping "$hwnd" 5000 >/dev/null; then
+        echo "e2e: the client's window does not answer messages; stacks in close_again_stacks.txt" |
+          tee -a "$E2E_OUT/slow-waits.txt"
+        vesk_backtraces "$E2E_OUT/close_again_stacks.txt" Vesk.exe
+      fi
       e2e_probe close "$hwnd" >/dev/null || true
       again=$((SECONDS + 15))
     fi
