@@ -66,6 +66,8 @@ close_client() {
       # near-failures, with the picture.
       echo "e2e: the window stayed open without a question; closed again" | tee -a "$E2E_OUT/slow-waits.txt"
       e2e_shot "$hwnd" close_again
+      # Every top-level window then, shown or not: a question made but never shown is there.
+      e2e_probe list >>"$E2E_OUT/close_again_windows.txt" || true
       # Whether the client takes messages at all: a thread that does not lets closes pile up
       # unseen (its stacks show where it stands).
       if ! e2e_probe ping "$hwnd" 5000 >/dev/null; then
