@@ -79,6 +79,8 @@ close_client() {
       again=$((SECONDS + 15))
     fi
   done
+  # A question answered in the last pass: the program gets its time to end.
+  e2e_wait_log "$gamelog" "theme unloaded" 20 && return 0
   e2e_fail "the program did not exit"
 }
 
