@@ -123,14 +123,36 @@ function(vesk_isolate_wine_tests)
     endif()
     list(APPEND env VESK_TEST_TIMEOUT=${limit})
     set_tests_properties(${t} PROPERTIES ENVIRONMENT "${env}" RUN_SERIAL FALSE)
-    # Before ctest has timed a run, a test's time-out stands for its length: the long ones
-    # start first, so they do not run alone at the end.
+    # Before ctest has timed a run, its measured length (tests/seconds.txt) or else its
+    # time-out stands for a test's length: the long ones start first, so they do not run
+    # alone at the end.
+    vesk_test_seconds(${t} seconds)
     get_test_property(${t} COST cost)
     get_test_property(${t} TIMEOUT timeout)
-    if(NOT cost AND timeout)
+    if(seconds)
+      set_tests_properties(${t} PROPERTIES COST ${seconds})
+    elseif(NOT cost AND timeout)
       set_tests_properties(${t} PROPERTIES COST ${timeout})
     endif()
   endforeach()
+endfunction()
+
+# SECONDS_VAR: how long test NAME takes by tests/seconds.txt, empty when it is not listed.
+function(vesk_test_seconds name seconds_var)
+  get_property(loaded GLOBAL PROPERTY VESK_TEST_SECONDS_LOADED)
+  if(NOT loaded)
+    set_property(GLOBAL PROPERTY VESK_TEST_SECONDS_LOADED TRUE)
+    set(table ${VESK_ROOT}/tests/seconds.txt)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(STRINGS ${table} lines REGEX "^[^#]")
+    foreach(line ${lines})
+      if(line MATCHES "^([^ ]+) +([0-9]+)$")
+        set_property(GLOBAL PROPERTY VESK_TEST_SECONDS_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+  endif()
+  get_property(seconds GLOBAL PROPERTY VESK_TEST_SECONDS_${name})
+  set(${seconds_var} "${seconds}" PARENT_SCOPE)
 endfunction()
 
 # Schedules vesk_isolate_wine_tests for the end of the calling directory, once. The helpers

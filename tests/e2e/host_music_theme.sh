@@ -33,7 +33,7 @@ run_client() {
 # Closes the main window, answering a question about leaving, until the program exits; the
 # client leaves with MSG_QUIT (the server then closes) or closes the connection itself.
 close_client() {
-  local hwnd=$1 b ids asked deadline=$((SECONDS + 150)) again=$((SECONDS + 15))
+  local hwnd=$1 b ids asked deadline=$((SECONDS + 150)) again=$((SECONDS + 15)) unasked=0
   e2e_probe close "$hwnd" >/dev/null || true
   # Bounded in time, not in passes: a client whose ready clock runs asks nothing until the
   # clock has run out (then the exit dialog opens), and a pass takes from a second to several
@@ -59,6 +59,7 @@ close_client() {
     done
     if [ -n "$asked" ]; then
       again=$((SECONDS + 15))
+      unasked=0
     elif [ $SECONDS -ge $again ] && [ "$(e2e_probe visible "$hwnd")" = 1 ]; then
       # Still open 15 s after the close with nothing asked, as a player would see it (a close
       # before the table had told the client it may leave, or a question that counted down to
@@ -68,11 +69,16 @@ close_client() {
       e2e_shot "$hwnd" close_again
       # Every top-level window then, shown or not: a question made but never shown is there.
       e2e_probe list >>"$E2E_OUT/close_again_windows.txt" || true
-      # Whether the client takes messages at all: a thread that does not lets closes pile up
-      # unseen (its stacks show where it stands).
+      # Whether the client takes messages at all. Its stacks show where it stands: taken when
+      # it does not (a thread that does not lets closes pile up unseen), and when a second
+      # close in a row asked nothing either.
+      unasked=$((unasked + 1))
       if ! e2e_probe ping "$hwnd" 5000 >/dev/null; then
         echo "e2e: the client's window does not answer messages; stacks in close_again_stacks.txt" |
           tee -a "$E2E_OUT/slow-waits.txt"
+        vesk_backtraces "$E2E_OUT/close_again_stacks.txt" Vesk.exe
+      elif [ "$unasked" -eq 2 ]; then
+        echo "e2e: a second close asked nothing; stacks in close_again_stacks.txt" | tee -a "$E2E_OUT/slow-waits.txt"
         vesk_backtraces "$E2E_OUT/close_again_stacks.txt" Vesk.exe
       fi
       e2e_probe close "$hwnd" >/dev/null || true
