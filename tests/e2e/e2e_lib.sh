@@ -275,7 +275,13 @@ e2e_probe_ask() {
       line+=$part
       waited=$((waited + 1))
       if ! kill -0 "$E2E_PROBE_PID" 2>/dev/null || [ "$waited" -ge 120 ]; then
-        echo "e2e: the prober gave no answer to '${*//$'\x1f'/ }' within $waited s; ended" >>"$E2E_OUT/prober.log"
+        # Said among the near-failures too (a test that goes on with probers of its own may
+        # pass), and where a prober that still runs stood: the next hang's cause.
+        local question="$*"
+        echo "e2e: the prober gave no answer to '${question//$'\x1f'/ }' within $waited s; ended" |
+          tee -a "$E2E_OUT/slow-waits.txt" >>"$E2E_OUT/prober.log"
+        ! kill -0 "$E2E_PROBE_PID" 2>/dev/null ||
+          IFS=$' \t\n' vesk_backtraces "$E2E_OUT/prober_stacks.txt" winprobe.exe
         kill "$E2E_PROBE_PID" 2>/dev/null
         return 1
       fi
