@@ -35,16 +35,13 @@ client_pid() {
 # Its controls as they were found are kept in $E2E_OUT/box.txt: a box that counts down may be
 # gone by the next look on a busy machine.
 box_of() {
-  local pid i b
+  local pid b
   pid=$(client_pid "$1")
-  for i in $(seq 1 "$2"); do
-    for b in $(e2e_probe list "$pid" | awk '$3 == 1 && $4 == "#32770" {print $1}'); do
-      e2e_probe children "$b" >"$E2E_OUT/box.txt" || true
-      awk -v id=$BOX_FIRST_BUTTON '$2 == id && $3 == 1 {f=1} END {exit !f}' "$E2E_OUT/box.txt" && { echo "$b"; return 0; }
-    done
-    sleep 0.5
-  done
-  return 1
+  # The prober looks for it itself, five times a second: a question a look took seconds on a
+  # busy machine, and a box that counts down was found with too little time left to press it.
+  b=$(e2e_probe dialogid $BOX_FIRST_BUTTON $(($2 * 1000)) "$pid") || return 1
+  e2e_probe children "$b" >"$E2E_OUT/box.txt" || true
+  echo "$b"
 }
 
 # A box's picture, tried again on a busy display. A box that counts down may close by itself

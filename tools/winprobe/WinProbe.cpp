@@ -176,11 +176,14 @@ HWND WaitForDialogText(const std::string& needle, DWORD timeoutMs, std::string& 
   return nullptr;
 }
 
-HWND WaitForDialogWithControl(int id, DWORD timeoutMs) {
+HWND WaitForDialogWithControl(int id, DWORD timeoutMs, DWORD pid) {
   DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
-    for (const auto& w : TopLevelWindows(0, true))
-      if (w.className == "#32770" && FindChildById(w.hwnd, id)) return w.hwnd;
+    for (const auto& w : TopLevelWindows(pid, true)) {
+      if (w.className != "#32770") continue;
+      HWND control = FindChildById(w.hwnd, id);
+      if (control && (!pid || IsWindowVisible(control))) return w.hwnd;
+    }
     Sleep(200);
   }
   return nullptr;

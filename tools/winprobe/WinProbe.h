@@ -35,8 +35,9 @@ bool ActOnModalWindow(const std::function<HWND()>& find, const std::function<voi
 // Waits for a visible dialog box (any process) whose title or child texts hold `needle`;
 // `texts` gets all of them, one per line.
 HWND WaitForDialogText(const std::string& needle, DWORD timeoutMs, std::string& texts);
-// Waits for a visible dialog box (any process) holding a control with that id.
-HWND WaitForDialogWithControl(int id, DWORD timeoutMs);
+// Waits for a visible dialog box holding a control with that id: of any process, or of process
+// `pid` only, with that control shown.
+HWND WaitForDialogWithControl(int id, DWORD timeoutMs, DWORD pid = 0);
 // The first descendant (in ChildWindows' order) with that control id. Reads no window's text:
 // a text is a message the window's own thread must answer, and a test polling a control's
 // state asked every child of the table for its text several times a second.

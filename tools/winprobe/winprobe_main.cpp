@@ -27,7 +27,8 @@
 //   winprobe metrics                   screen width height, then the work area: left top right bottom
 //   winprobe checked HWND ID           1 when the descendant check box or radio button ID is checked
 //   winprobe dialog NEEDLE [ms]        waits for a dialog whose texts hold NEEDLE: hwnd, then its texts
-//   winprobe dialogid ID [ms]          waits for a visible dialog holding a control with that id
+//   winprobe dialogid ID [ms] [pid]    waits for a visible dialog holding a control with that id (of
+//                                      process pid only, with that control shown)
 //   winprobe ping HWND [ms]            0 when the window's thread answers a message in time
 //   winprobe closetime BOX ID MAIN     clicks button ID of BOX and prints the milliseconds until the
 //                                      box is hidden, MAIN's thread answers, and the screen no longer shows it
@@ -199,7 +200,8 @@ int RunCommand(int argc, char** argv) {
   }
   if (cmd == "dialogid" && argc > 2) {
     HWND h =
-        winprobe::WaitForDialogWithControl(std::atoi(argv[2]), argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 10000);
+        winprobe::WaitForDialogWithControl(std::atoi(argv[2]), argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 10000,
+                                           argc > 4 ? std::strtoul(argv[4], nullptr, 0) : 0);
     if (!h) return 1;
     std::printf("0x%llx\n", (unsigned long long)(uintptr_t)h);
     return 0;

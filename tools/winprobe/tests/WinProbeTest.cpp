@@ -94,6 +94,25 @@ TEST_F(ProbeWindow, SavesWindowPictureAsPng) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
 }
 
+// A dialog found by a control's id: of any process even with the control hidden (as the tests
+// found exit dialogs), of one process only with the control shown (a box's button).
+TEST_F(ProbeWindow, FindsDialogByControlIdOfOneProcess) {
+  HWND dlg =
+      CreateWindowA("#32770", "box", WS_POPUP | WS_VISIBLE, 20, 20, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(dlg, nullptr);
+  HWND yes = CreateWindowA("BUTTON", "yes", WS_CHILD, 10, 10, 60, 24, dlg, (HMENU)29714, nullptr, nullptr);
+  Pump();
+  const DWORD me = GetCurrentProcessId();
+  EXPECT_EQ(winprobe::WaitForDialogWithControl(29714, 300), dlg);
+  EXPECT_EQ(winprobe::WaitForDialogWithControl(29714, 300, me), nullptr);
+  ShowWindow(yes, SW_SHOW);
+  Pump();
+  EXPECT_EQ(winprobe::WaitForDialogWithControl(29714, 300, me), dlg);
+  EXPECT_EQ(winprobe::WaitForDialogWithControl(29714, 300, me + 4), nullptr);
+  EXPECT_EQ(winprobe::WaitForDialogWithControl(29715, 300, me), nullptr);
+  DestroyWindow(dlg);
+}
+
 // A window of this process read from another thread is read in the window's own thread (two
 // threads on the process's one display connection deadlocked), and its picture is saved.
 TEST_F(ProbeWindow, ReadsFromAnotherThreadRunInTheWindowsThread) {
