@@ -603,6 +603,11 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
   BOOL bIdle = TRUE;
   LONG lIdleCount = 0;
   BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+  // Shown once the queue goes idle (what the dialog posts itself while it starts is handled
+  // first), or after this long without idle: a queue kept busy (timers, paints on a loaded
+  // machine) left a question hidden while its countdown ran.
+  const DWORD kShowWithoutIdleMs = 250;
+  const DWORD dwShowStart = ::GetTickCount();
   HWND hWndParent = ::GetParent(m_hWnd);
   HWND hWndThis = m_hWnd;
   m_nFlags |= (WF_MODALLOOP | WF_CONTINUEMODAL);
@@ -628,6 +633,12 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
       ::DispatchMessageA(&msg);
     }
     if (!::IsWindow(hWndThis) || !ContinueModal()) break;
+    if (bShowIdle && (msg.message == 0x0118 /*WM_SYSTIMER*/ || msg.message == WM_SYSKEYDOWN ||
+                      ::GetTickCount() - dwShowStart >= kShowWithoutIdleMs)) {
+      ShowWindow(SW_SHOWNORMAL);
+      UpdateWindow();
+      bShowIdle = FALSE;
+    }
     if (msg.message != WM_TIMER && msg.message != WM_NULL && msg.message != 0x0118 /*WM_SYSTIMER*/) {
       bIdle = TRUE;
       lIdleCount = 0;

@@ -151,6 +151,24 @@ TEST(DialogTest, EscapeCancelsAndEndDialogValueIsReturned) {
   EXPECT_EQ(dlg2.DoModal(), 42);
 }
 
+// A dialog whose queue never goes idle (it posts itself a message for every one it handles,
+// as timers and paints kept a busy client's queue) is shown all the same.
+TEST(DialogTest, ShownWhenTheQueueNeverGoesIdle) {
+  CSampleDlg dlg;
+  BOOL shown = FALSE;
+  DWORD start = 0;
+  dlg.m_step = [&](CSampleDlg* p) {
+    if (!start) start = ::GetTickCount();
+    if (p->IsWindowVisible()) shown = TRUE;
+    if (shown || ::GetTickCount() - start > 10000)
+      p->EndDialog(IDOK);
+    else
+      p->PostMessage(WM_TEST_STEP);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(shown) << "the dialog stayed hidden for 10 s";
+}
+
 TEST(DialogTest, MissingTemplateReturnsMinusOne) {
   CDialog dlg(9999);
   EXPECT_EQ(dlg.DoModal(), -1);

@@ -597,10 +597,13 @@ TEST_F(GalleryTest, PopupMenuWithExtraParts) {
   EXPECT_EQ((INT_PTR)GetPropA(menu, "ODMenu"), 0x1005);
   // The parts sit inside the one-pixel frame: a title strip of 20 over the columns, a left
   // strip of round buttons 16 wide, a right strip of 6 and a bottom strip of 8.
+  // Shown is not yet painted on a busy machine: the screen is read until it shows them.
   RECT rc;
   GetClientRect(menu, &rc);
-  EXPECT_EQ(ScreenPixel(menu, rc.right - 1 - 3, rc.bottom / 2), RGB(181, 209, 226)) << "right part";
-  EXPECT_EQ(ScreenPixel(menu, rc.right / 2, rc.bottom - 1 - 4), RGB(20, 48, 87)) << "bottom part";
+  EXPECT_TRUE(WaitPixel(menu, rc.right - 1 - 3, rc.bottom / 2, RGB(181, 209, 226), 10000))
+      << "right part " << std::hex << ScreenPixel(menu, rc.right - 1 - 3, rc.bottom / 2);
+  EXPECT_TRUE(WaitPixel(menu, rc.right / 2, rc.bottom - 1 - 4, RGB(20, 48, 87), 10000))
+      << "bottom part " << std::hex << ScreenPixel(menu, rc.right / 2, rc.bottom - 1 - 4);
   // The title text moves and the buttons turn: the strips change while nothing is touched.
   RECT wr;
   GetWindowRect(menu, &wr);
