@@ -335,14 +335,22 @@ e2e_reset() {
 
 # The resident set size in KB of this test's running Windows program NAME (e.g. Vesk.exe), 0 if none.
 e2e_rss_kb() {
-  local name=$1 pid arg0
+  local name=$1 pid env=() cmd=() key value rest
+  # Read by the shell itself: with several tests at once, the machine runs many such programs,
+  # and a few processes each made a sample take seconds.
   for pid in $(pgrep -f "$name" 2>/dev/null); do
-    # Only this test's program: other tests run the same one in prefixes of their own.
-    tr '\0' '\n' < /proc/$pid/environ 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
-    arg0=$(tr '\0' '\n' < /proc/$pid/cmdline 2>/dev/null | head -1)
-    case "$arg0" in
-      *"$name") awk '/^VmRSS:/ {print $2; exit}' /proc/$pid/status 2>/dev/null; return 0 ;;
-    esac
+    # Only this test's program: other tests run the same one in prefixes of their own. A
+    # process may end while it is read.
+    mapfile -d '' -t env 2>/dev/null </proc/$pid/environ || continue
+    [[ " ${env[*]} " == *" WINEPREFIX=$WINEPREFIX "* ]] || continue
+    mapfile -d '' -t cmd 2>/dev/null </proc/$pid/cmdline || continue
+    [[ ${cmd[0]:-} == *"$name" ]] || continue
+    while read -r key value rest; do
+      if [ "$key" = VmRSS: ]; then
+        echo "$value"
+        return 0
+      fi
+    done 2>/dev/null </proc/$pid/status
   done
   echo 0
 }

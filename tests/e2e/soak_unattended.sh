@@ -15,11 +15,9 @@ export E2E_SERVER_SECONDS=$((per_hand * hands + 300))
 
 # The client's message boxes, shown or hidden: top-level dialogs holding the box's first button.
 count_boxes() {
-  local n=0 b
-  for b in $(e2e_probe list | awk '$4 == "#32770" {print $1}'); do
-    e2e_probe children "$b" | awk '$2 == 29714 {f=1} END {exit !f}' && n=$((n + 1))
-  done
-  echo "$n"
+  # One question: a look at every dialog's controls took seconds a sample on a loaded
+  # machine, and the memory check had too few samples.
+  e2e_probe dialogs 29714 | grep -c . || true
 }
 
 port=$(e2e_server --bots --seed 5 --turn 1)

@@ -176,6 +176,25 @@ HWND WaitForDialogText(const std::string& needle, DWORD timeoutMs, std::string& 
   return nullptr;
 }
 
+std::vector<HWND> DialogsWithControl(int id) {
+  struct Search {
+    int id;
+    std::vector<HWND> found;
+  } search{id, {}};
+  // Class and ids only: no window's text is asked for, so a busy program does not slow the
+  // count.
+  EnumWindows(
+      [](HWND h, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        char cls[16] = "";
+        GetClassNameA(h, cls, sizeof cls);
+        if (strcmp(cls, "#32770") == 0 && FindChildById(h, s->id)) s->found.push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 HWND WaitForDialogWithControl(int id, DWORD timeoutMs, DWORD pid) {
   DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {

@@ -38,6 +38,8 @@ HWND WaitForDialogText(const std::string& needle, DWORD timeoutMs, std::string& 
 // Waits for a visible dialog box holding a control with that id: of any process, or of process
 // `pid` only, with that control shown.
 HWND WaitForDialogWithControl(int id, DWORD timeoutMs, DWORD pid = 0);
+// Every top-level dialog box, shown or hidden, holding a control with that id.
+std::vector<HWND> DialogsWithControl(int id);
 // The first descendant (in ChildWindows' order) with that control id. Reads no window's text:
 // a text is a message the window's own thread must answer, and a test polling a control's
 // state asked every child of the table for its text several times a second.

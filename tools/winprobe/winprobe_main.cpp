@@ -27,6 +27,7 @@
 //   winprobe metrics                   screen width height, then the work area: left top right bottom
 //   winprobe checked HWND ID           1 when the descendant check box or radio button ID is checked
 //   winprobe dialog NEEDLE [ms]        waits for a dialog whose texts hold NEEDLE: hwnd, then its texts
+//   winprobe dialogs ID                every top-level dialog, shown or hidden, holding a control with that id
 //   winprobe dialogid ID [ms] [pid]    waits for a visible dialog holding a control with that id (of
 //                                      process pid only, with that control shown)
 //   winprobe ping HWND [ms]            0 when the window's thread answers a message in time
@@ -196,6 +197,11 @@ int RunCommand(int argc, char** argv) {
     HWND h = winprobe::WaitForDialogText(argv[2], argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 10000, texts);
     if (!h) return 1;
     std::printf("0x%llx\n%s\n", (unsigned long long)(uintptr_t)h, texts.c_str());
+    return 0;
+  }
+  if (cmd == "dialogs" && argc > 2) {
+    for (HWND h : winprobe::DialogsWithControl(std::atoi(argv[2])))
+      std::printf("0x%llx\n", (unsigned long long)(uintptr_t)h);
     return 0;
   }
   if (cmd == "dialogid" && argc > 2) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,10 @@ TEST_F(ProbeWindow, FindsDialogByControlIdOfOneProcess) {
   EXPECT_EQ(winprobe::WaitForDialogWithControl(29714, 300, me), dlg);
   EXPECT_EQ(winprobe::WaitForDialogWithControl(29714, 300, me + 4), nullptr);
   EXPECT_EQ(winprobe::WaitForDialogWithControl(29715, 300, me), nullptr);
+  // Counted shown or hidden.
+  ShowWindow(dlg, SW_HIDE);
+  EXPECT_EQ(winprobe::DialogsWithControl(29714), std::vector<HWND>{dlg});
+  EXPECT_TRUE(winprobe::DialogsWithControl(29715).empty());
   DestroyWindow(dlg);
 }
 
