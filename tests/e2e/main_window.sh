@@ -62,7 +62,11 @@ e2e_wait_log "$E2E_OUT/lobby-alice.log" "FINDGAME lparam=1 frames=1" 20 || e2e_f
 grep -q "FINDGAME lparam=1 frames=1 visible=1" "$E2E_OUT/lobby-alice.log" || e2e_fail "the second request did not show the window"
 for i in $(seq 1 50); do [ "$(e2e_probe top)" = "$hwnd" ] && break; sleep 0.1; done
 [ "$(e2e_probe visible "$hwnd")" = 1 ] || e2e_fail "the window did not come back"
-[ "$(e2e_probe top)" = "$hwnd" ] || e2e_fail "the window is not at the front ($(e2e_probe top))"
+if [ "$(e2e_probe top)" != "$hwnd" ]; then
+  # Which window is: hwnd, process, shown, class and title.
+  top=$(e2e_probe top)
+  e2e_fail "the window is not at the front ($(e2e_probe list | awk -v h="$top" '$1 == h' | head -1 || true); top $top)"
+fi
 
 # ---- the whole window during a hand ----
 e2e_wait_log "$E2E_OUT/server.log" "out #[0-9]+ id=0x0000020C" 60 || e2e_fail "no deal was sent"
