@@ -198,10 +198,11 @@ std::vector<HWND> DialogsWithControl(int id) {
 HWND WaitForDialogWithControl(int id, DWORD timeoutMs, DWORD pid) {
   DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
-    for (const auto& w : TopLevelWindows(pid, true)) {
-      if (w.className != "#32770") continue;
-      HWND control = FindChildById(w.hwnd, id);
-      if (control && (!pid || IsWindowVisible(control))) return w.hwnd;
+    for (HWND dlg : DialogsWithControl(id)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(dlg, &owner);
+      if (!IsWindowVisible(dlg) || (pid && owner != pid)) continue;
+      if (!pid || IsWindowVisible(FindChildById(dlg, id))) return dlg;
     }
     Sleep(200);
   }
