@@ -4,7 +4,8 @@
 # pinned to CORES, while an uncached build of the native tree compiles on the same cores the
 # whole time.
 # A failed round keeps its test results in OUT/results-N; OUT/summary.txt has a line per round,
-# OUT/slow-waits.txt the waits that passed after two thirds of their bound.
+# OUT/slow-waits.txt the waits that passed after two thirds of their bound, OUT/kept-N the stacks
+# a passing round's tests saved.
 # Usage: scripts/e2e_loop.sh ROUNDS [CORES (default 0,1)] [OUT (default build/e2e-loop)]
 # (needs the Windows tree and the native peers built: scripts/test.sh or scripts/build.sh)
 set -uo pipefail
@@ -42,6 +43,13 @@ for r in $(seq 1 "$rounds"); do
   # Waits that passed after two thirds of their bound, per test: the next failures.
   for f in "$VESK_BUILD"/win/tests/e2e/*/slow-waits.txt; do
     [ -f "$f" ] && sed "s|^|round $r $(basename "$(dirname "$f")"): |" "$f" >>"$out/slow-waits.txt"
+  done
+  # Stacks a test saved on a near-failure (a hung prober, a close that asked nothing) are kept
+  # for passing rounds too: the next round's test overwrites them.
+  for f in "$VESK_BUILD"/win/tests/e2e/*/*stacks*.txt; do
+    [ -f "$f" ] || continue
+    mkdir -p "$out/kept-$r/$(basename "$(dirname "$f")")"
+    cp "$f" "$out/kept-$r/$(basename "$(dirname "$f")")/"
   done
   echo "round $r: exit $rc, $((SECONDS - t0)) s, $(grep -E 'tests passed|tests failed' "$out/round-$r.log")" |
     tee -a "$out/summary.txt"
