@@ -76,8 +76,15 @@ configure() {
   fi
 }
 
+# The trees are configured side by side: each configuration runs its compiler checks one after
+# another, on one core.
+configuring=()
 for t in "${trees[@]}"; do
-  configure "$t"
+  configure "$t" &
+  configuring+=($!)
+done
+for i in "${!configuring[@]}"; do
+  wait "${configuring[$i]}" || { echo "build: the ${trees[$i]} tree could not be configured" >&2; exit 1; }
 done
 [ "$configure_only" -eq 0 ] || exit 0
 for t in "${trees[@]}"; do

@@ -8,7 +8,7 @@ build=${VESK_BUILD:-$root/build}
 mkdir -p "$build"
 
 packages=(build-essential cmake ninja-build python3 git pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev lld
   mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev zlib1g-dev
   wine wine64 xvfb x11-utils x11-apps fonts-wqy-microhei fonts-wine imagemagick
@@ -64,6 +64,9 @@ if [ ! -f "$jroot/install/lib/libjsoncpp.a" ]; then
   tarball=$(ls "$jroot"/src/libjsoncpp_*.orig.tar.* | head -1)
   mkdir -p "$jroot/tree"
   tar -xf "$tarball" -C "$jroot/tree" --strip-components=1
+  # jsoncpp compiles through ccache when it finds it: its paths are hashed relative to the
+  # build folder, so a fresh clone's build hits what another clone compiled.
+  export CCACHE_BASEDIR=$build CCACHE_NOHASHDIR=1
   cmake -S "$jroot/tree" -B "$jroot/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$jroot/install" -DJSONCPP_WITH_TESTS=OFF -DJSONCPP_WITH_POST_BUILD_UNITTEST=OFF \

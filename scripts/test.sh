@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test: checks the formatting, installs what is missing, builds the three trees,
-# then runs the native unit tests, fuzz targets for a short fixed time (side by side),
+# Runs every test: installs what is missing, checks the formatting (beside the builds), builds
+# the three trees, then runs the native unit tests, fuzz targets for a short fixed time (side by side),
 # benchmarks briefly, and the Windows and end-to-end tests under Wine side by side (each in a
 # Wine prefix, display and wineserver of its own; a failed one leaves what shows why in
 # test-results/TEST/).
@@ -27,10 +27,18 @@ step_done() {  # NAME: records the seconds since the previous step
 
 status=0
 
+bash "$root/scripts/setup.sh"
+step_done setup
+
 # Every C/C++ file tracked by git is as the tree's .clang-format lays it out (one clang-format
-# run over all of them; it names each file that differs).
+# run over all of them; it names each file that differs). Beside the builds: its verdict is
+# read at the end.
 check_format() {
   local out unformatted
+  if ! command -v clang-format >/dev/null || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+    echo "harness: the format check needs clang-format and a git checkout" >&2
+    return 1
+  fi
   out=$(cd "$root" && git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.cxx' '*.h' '*.hh' '*.hpp' '*.inl' |
     xargs -0 -r clang-format --dry-run --Werror 2>&1) && return 0
   unformatted=$(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' <<<"$out" | sort -u)
@@ -41,18 +49,16 @@ check_format() {
     echo "harness: clang-format failed:" >&2
     echo "$out" | head -20 >&2
   fi
-  status=1
+  return 1
 }
-if ! command -v clang-format >/dev/null || ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-  echo "harness: the format check needs clang-format and a git checkout" >&2
-  status=1
-else
-  check_format
-fi
-step_done format
-
-bash "$root/scripts/setup.sh"
-step_done setup
+(
+  t0=$SECONDS
+  rc=0
+  check_format || rc=1
+  echo "format $((SECONDS - t0))" >>"$results/times.txt"
+  exit $rc
+) 2>"$results/format.log" </dev/null &
+format_pid=$!
 
 # What the Windows and end-to-end tests need first: the Windows tree and the native peers they
 # start (the native tree's tools); the two builds share the cores, filling each other's serial
@@ -182,6 +188,11 @@ for f in "$results"/*.failed; do
 done
 [ ! -f "$results/native.failed" ] || tail -40 "$results/build-native.log" >&2
 [ ! -f "$results/bench.failed" ] || tail -40 "$results/build-bench.log" >&2
+
+if ! wait "$format_pid"; then
+  cat "$results/format.log" >&2
+  status=1
+fi
 
 passed=0
 failed=0
