@@ -222,6 +222,32 @@ e2e_client() {
   E2E_LOBBY_PIDS+=($!)
 }
 
+# Starts the box watcher on the client's boxes for SECONDS: it logs each box to $E2E_OUT/box.log
+# and answers it after 800 ms, as a player would. Returns once the watcher has opened its log.
+# A watcher that never ran left a question of the client open with nobody to answer it, and
+# the test read that as the client's fault (a loaded machine's round had no box log at all):
+# it is started again once, and its own output is kept in boxwatch.out.
+e2e_boxwatch() {
+  local seconds=$1 exe=$E2E_WIN/tools/hostile/boxwatch.exe try i pid
+  [ -f "$exe" ] || e2e_fail "the box watcher is not built"
+  rm -f "$E2E_OUT/box.log"
+  for try in 1 2; do
+    "$WINE" "$exe" --process Vesk.exe --log "$(e2e_winpath "$E2E_OUT/box.log")" --press-ms 800 \
+      --seconds "$seconds" </dev/null >>"$E2E_OUT/boxwatch.out" 2>&1 &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    for ((i = 0; i < 600; i++)); do
+      [ -f "$E2E_OUT/box.log" ] && return 0
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "e2e: the box watcher did not open its log (try $try, $((i / 10)) s)" |
+      tee -a "$E2E_OUT/slow-waits.txt" >>"$E2E_OUT/boxwatch.out"
+    kill "$pid" 2>/dev/null
+  done
+  e2e_fail "the box watcher did not start (boxwatch.out)"
+}
+
 # The test's prober: one Windows process that answers question after question (winprobe
 # serve) through two pipes. A Windows program started for every question costs the test a
 # tenth of a second of CPU and the wineserver as much again: on two cores, most of an

@@ -9,9 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 e2e_init "$@"
 base=$E2E_OUT
 hostile=$E2E_NATIVE/tools/hostile/hostile
-boxwatch=$E2E_WIN/tools/hostile/boxwatch.exe
 [ -x "$hostile" ] || e2e_fail "the hostile relay is not built"
-[ -f "$boxwatch" ] || e2e_fail "the box watcher is not built"
 
 # seed frames blow
 rounds=("11 120 oversize" "12 100 zipbomb" "13 100 wirecode" "14 80 badzip" "15 80 fatal")
@@ -25,9 +23,7 @@ for round in "${rounds[@]}"; do
   port=$(e2e_server --bots --seed "$seed" --turn 2)
   hport=$(e2e_peer hostile "$hostile" --server-port "$port" --seed "$seed" --frames "$frames" --every-ms 100 \
           --blow "$blow" --seconds 300 --log "$E2E_OUT/hostile.log" ${HOSTILE_REPLAY:+--replay "$HOSTILE_REPLAY"})
-  "$WINE" "$boxwatch" --process Vesk.exe --log "$(e2e_winpath "$E2E_OUT/box.log")" --press-ms 800 --seconds 300 \
-    </dev/null >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
+  e2e_boxwatch 300
   e2e_client alice Alice 2 "$hport"
   lobby=${E2E_LOBBY_PIDS[-1]}
   : > "$E2E_OUT/rss.txt"

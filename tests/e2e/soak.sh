@@ -9,17 +9,13 @@ source "$(dirname "$0")/e2e_lib.sh"
 hands=${4:-5}
 seeds=${5:-7 11}
 e2e_init "$1" "$2" "$3"
-boxwatch=$E2E_WIN/tools/hostile/boxwatch.exe
-[ -f "$boxwatch" ] || e2e_fail "the box watcher is not built"
 base=$E2E_OUT
 status=0
 for seed in $seeds; do
   E2E_OUT=$base/seed-$seed
   mkdir -p "$E2E_OUT"
   port=$(e2e_server --bots --seed "$seed" --turn 1)
-  "$WINE" "$boxwatch" --process Vesk.exe --log "$(e2e_winpath "$E2E_OUT/box.log")" --press-ms 800 \
-    --seconds $((90 * hands + 60)) </dev/null >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
+  e2e_boxwatch $((90 * hands + 60))
   e2e_client alice Alice 2 "$port"
   lobby=${E2E_LOBBY_PIDS[-1]}
   table=$(e2e_window "Trebbin" 60) || e2e_fail "seed $seed: no table window"
