@@ -30,6 +30,11 @@ run_client() {
   echo "$hwnd"
 }
 
+# The running client's Windows process id, as the lobby stand-in started it (the latest start).
+client_pid() {
+  sed -n 's/.*STARTED pid=\([0-9]*\).*/\1/p' "$E2E_OUT/lobby-alice.log" | tail -1
+}
+
 # Closes the main window, answering a question about leaving, until the program exits; the
 # client leaves with MSG_QUIT (the server then closes) or closes the connection itself.
 close_client() {
@@ -44,16 +49,15 @@ close_client() {
     # ready clock ran out on a slow machine and that waits at the table for its hand, the exit
     # dialog (no Yes), whose first choice leaves at once. The table's other dialogs (the box
     # that waits for the players) are not it.
+    # Looked for by the prober itself, five times a second for a second and a half each: a
+    # question counts down from 10 s, and on a loaded machine the script's own looks (a list,
+    # then every dialog's controls) could take about as long.
     asked=
-    for b in $(e2e_probe list | awk '$3 == 1 && $4 == "#32770" {print $1}'); do
-      ids=$(e2e_probe children "$b" | awk '{print $2}')
-      if grep -qx 1003 <<<"$ids"; then
+    for id in 29714 1003; do
+      b=$(e2e_probe dialogid "$id" 1500 "$(client_pid)" | head -1) || true
+      if [ -n "$b" ]; then
         asked=$b
-        e2e_press "$b" 1003 || true
-        break
-      elif grep -qx 29714 <<<"$ids"; then
-        asked=$b
-        e2e_press "$b" 29714 || true
+        e2e_press "$b" "$id" || true
         break
       fi
     done

@@ -11,13 +11,14 @@ cat >"$E2E_OUT/script.txt" <<'SCRIPT'
 # MSG_PAUSE (0x12013) of 6000 ms right behind the first bid the client hears
 on out:0x12008 send 0x12013 0 70170000
 SCRIPT
-port=$(e2e_server --bots --seed 3 --turn 3 --script "$E2E_OUT/script.txt")
+# The server stamps its log lines: the pause and the bid are timed where they were sent and
+# received, not where a look at the log found them (on a loaded machine a look comes late).
+port=$(e2e_server --bots --seed 3 --turn 3 --stamp --script "$E2E_OUT/script.txt")
 e2e_client alice Alice 2 "$port"
 hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window"
 log=$E2E_OUT/server.log
 e2e_wait_log "$log" "login alice seat 1" 30 || e2e_fail "the server saw no login"
 e2e_wait_log "$log" "script #1 id=0x00012013" 60 || e2e_fail "the server sent no pause"
-paused=$(e2e_now)
 e2e_wait_log "$log" "out #1 id=0x00012013" 5 || e2e_fail "the pause was not sent"
 
 # During the pause the window answers and paints; looked at beside the wait for the bid, so
@@ -26,9 +27,10 @@ e2e_wait_log "$log" "out #1 id=0x00012013" 5 || e2e_fail "the pause was not sent
 looked=$!
 
 e2e_wait_log "$log" "in #1 id=0x00012008" 60 || e2e_fail "the client never bid after the pause"
-bid=$(e2e_now)
 wait "$looked" || e2e_fail "the window did not answer or paint during the pause"
-waited=$(awk -v a="$bid" -v b="$paused" 'BEGIN { printf "%.1f", a - b }')
+paused=$(awk '/ out #1 id=0x00012013 / {print $1; exit}' "$log")
+bid=$(awk '/ in #1 id=0x00012008 / {print $1; exit}' "$log")
+waited=$(awk -v a="$bid" -v b="$paused" 'BEGIN { printf "%.1f", (a - b) / 1000 }')
 echo "e2e: the client's time-out bid came ${waited}s after the pause began"
 awk -v w="$waited" 'BEGIN { exit !(w >= 5.5) }' || e2e_fail "the clock counted during the pause (bid after ${waited}s)"
 e2e_shot "$hwnd" after_pause
