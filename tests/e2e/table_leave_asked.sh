@@ -81,20 +81,27 @@ refusal=$(box_of bob 20) || e2e_fail "bob was not told of the refusal"
 shot_box "$refusal" bob_refused
 for i in $(seq 1 150); do [ "$(e2e_probe visible "$refusal")" = 1 ] || break; sleep 0.1; done
 
-# Asked again, alice clicks Yes: everyone agreed; bob confirms and leaves.
+# Asked again, alice clicks Yes: everyone agreed; bob confirms and leaves. Each box is found and
+# pressed before the server's log is read: a box counts down from 10 s, and on a loaded machine
+# the looks at the log before it took most of that (bob's confirmation was found with 3 s left).
 ask_to_leave
-e2e_wait_log "$log" "leave request 2 of bob" 20 || e2e_fail "the server saw no second request"
 box=$(box_of alice 20) || e2e_fail "alice was not asked again"
 e2e_press "$box" $BOX_FIRST_BUTTON || e2e_fail "alice's box did not take Yes"
-e2e_wait_log "$log" "leave answer alice agree 1" 10 || e2e_fail "alice's Yes did not reach the server"
-grep -qE "body #1 id=0x0000020F 010000000200000001000000$" "$log" || e2e_fail "alice's answer is not {1, 2, 1}"
-e2e_wait_log "$log" "leave request 2 agreed by all" 10 || e2e_fail "the table did not agree"
-sure=$(box_of bob 20) || e2e_fail "bob was not asked to confirm"
+if ! sure=$(box_of bob 20); then
+  # Where it stopped, in the server's words.
+  e2e_wait_log "$log" "leave answer alice agree 1" 1 || e2e_fail "alice's Yes did not reach the server"
+  e2e_wait_log "$log" "leave request 2 agreed by all" 1 || e2e_fail "the table did not agree"
+  e2e_fail "bob was not asked to confirm"
+fi
 # The confirmation counts down to No in 10 s: its picture only when most of that is left when
 # it was found (on a busy machine finding it took 4 s once, and the picture 5 more).
 left=$(awk '$2 == 29813 {gsub(/"/, "", $5); print $5 + 0; exit}' "$E2E_OUT/box.txt")
 if [ "${left:-0}" -ge 7 ]; then shot_box "$sure" bob_confirm; else echo "e2e: bob's confirmation found with ${left:-?} s left: pressed before its picture"; fi
 e2e_press "$sure" $BOX_FIRST_BUTTON || e2e_fail "bob's confirmation did not take Yes"
+e2e_wait_log "$log" "leave request 2 of bob" 20 || e2e_fail "the server saw no second request"
+e2e_wait_log "$log" "leave answer alice agree 1" 10 || e2e_fail "alice's Yes did not reach the server"
+grep -qE "body #1 id=0x0000020F 010000000200000001000000$" "$log" || e2e_fail "alice's answer is not {1, 2, 1}"
+e2e_wait_log "$log" "leave request 2 agreed by all" 10 || e2e_fail "the table did not agree"
 e2e_wait_log "$log" "leave confirmed by bob" 10 || e2e_fail "no MSG_LEAVE_CONFIRM"
 e2e_wait_log "$log" "in #2 id=0x00000202" 20 || e2e_fail "bob's program sent no MSG_QUIT"
 e2e_wait_log "$E2E_OUT/lobby-bob.log" "EXIT code=" 30 || e2e_fail "bob's program did not end"
