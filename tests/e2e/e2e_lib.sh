@@ -222,6 +222,12 @@ e2e_client() {
   E2E_LOBBY_PIDS+=($!)
 }
 
+# The Windows process id of USER's running client, as its lobby stand-in started it (the latest
+# start).
+e2e_client_pid() {
+  sed -n 's/.*STARTED pid=\([0-9]*\).*/\1/p' "$E2E_OUT/lobby-$1.log" | tail -1
+}
+
 # Starts the box watcher on the client's boxes for SECONDS: it logs each box to $E2E_OUT/box.log
 # and answers it after 800 ms, as a player would. Returns once the watcher has opened its log.
 # A watcher that never ran left a question of the client open with nobody to answer it, and

@@ -30,15 +30,11 @@ run_client() {
   echo "$hwnd"
 }
 
-# The running client's Windows process id, as the lobby stand-in started it (the latest start).
-client_pid() {
-  sed -n 's/.*STARTED pid=\([0-9]*\).*/\1/p' "$E2E_OUT/lobby-alice.log" | tail -1
-}
-
 # Closes the main window, answering a question about leaving, until the program exits; the
 # client leaves with MSG_QUIT (the server then closes) or closes the connection itself.
 close_client() {
-  local hwnd=$1 b ids asked deadline=$((SECONDS + 150)) again=$((SECONDS + 15)) unasked=0
+  local hwnd=$1 b id asked deadline=$((SECONDS + 150)) again=$((SECONDS + 15)) unasked=0 pid
+  pid=$(e2e_client_pid alice)
   e2e_probe close "$hwnd" >/dev/null || true
   # Bounded in time, not in passes: a client whose ready clock runs asks nothing until the
   # clock has run out (then the exit dialog opens), and a pass takes from a second to several
@@ -54,7 +50,7 @@ close_client() {
     # then every dialog's controls) could take about as long.
     asked=
     for id in 29714 1003; do
-      b=$(e2e_probe dialogid "$id" 1500 "$(client_pid)" | head -1) || true
+      b=$(e2e_probe dialogid "$id" 1500 "$pid" | head -1) || true
       if [ -n "$b" ]; then
         asked=$b
         e2e_press "$b" "$id" || true

@@ -27,16 +27,12 @@ e2e_wait_log "$log" "in #2 id=0x80000231" 30 || e2e_fail "bob's client did not t
 bob=$(e2e_probe list | awk '$3 == 1 && /bob\[bob\]/ {print $1; exit}') || true
 [ -n "$bob" ] || e2e_fail "no window of bob"
 
-# The Windows process of USER's client, from its lobby's log.
-client_pid() {
-  sed -n 's/.*STARTED pid=\([0-9]*\).*/\1/p' "$E2E_OUT/lobby-$1.log" | head -1
-}
 # Waits (bounded) for a skinned box (a dialog with the Yes button) of USER's client; prints it.
 # Its controls as they were found are kept in $E2E_OUT/box.txt: a box that counts down may be
 # gone by the next look on a busy machine.
 box_of() {
   local pid b
-  pid=$(client_pid "$1")
+  pid=$(e2e_client_pid "$1")
   # The prober looks for it itself, five times a second: a question a look took seconds on a
   # busy machine, and a box that counts down was found with too little time left to press it.
   b=$(e2e_probe dialogid $BOX_FIRST_BUTTON $(($2 * 1000)) "$pid") || return 1
