@@ -156,15 +156,29 @@ BENCHMARK(BM_Rc6KeySchedule);
 // Sections of keys with comments, blank lines, mixed letter case, repeated
 // keys and double-byte values, about `bytes` long. No line starts with a
 // blank: inih would read it as the previous value continued.
+// Every fresh sample builds its text before it times the parse: a section's
+// lines are laid out once, and only its number is written into each one
+// (a line at a time, the 100 MB text took most of each sample's time).
 std::string ThemeLikeText(size_t bytes) {
-  std::string t = "; theme\r\n";
-  for (int s = 0; t.size() < bytes; ++s) {
-    t += "[Section" + std::to_string(s) + "]\r\n";
-    for (int k = 0; k < 40; ++k) {
-      t += "Key" + std::to_string(k) + " = " + std::to_string(k * 31) + ",12,200 ; note\r\n";
-      if (k % 8 == 0) t += "Caption" + std::to_string(k) + "=\xC4\xE3\xBA\xC3 " + std::to_string(s) + "\r\n";
+  // The section's lines between the places that carry its number.
+  std::vector<std::string> pieces(1);
+  for (int k = 0; k < 40; ++k) {
+    pieces.back() += "Key" + std::to_string(k) + " = " + std::to_string(k * 31) + ",12,200 ; note\r\n";
+    if (k % 8 == 0) {
+      pieces.back() += "Caption" + std::to_string(k) + "=\xC4\xE3\xBA\xC3 ";
+      pieces.emplace_back("\r\n");
     }
-    t += "key3=again\r\n\r\n";
+  }
+  pieces.back() += "key3=again\r\n\r\n";
+  std::string t;
+  t.reserve(bytes + 4096);
+  t += "; theme\r\n";
+  char num[16];
+  for (int s = 0; t.size() < bytes; ++s) {
+    const int n = std::snprintf(num, sizeof num, "%d", s);
+    t.append("[Section").append(num, size_t(n)).append("]\r\n");
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) t.append(pieces[i]).append(num, size_t(n));
+    t.append(pieces.back());
   }
   return t;
 }
