@@ -333,16 +333,18 @@ vesk_backtraces() {
   : >"$out"
   # The programs under test first, every thread of each (the debugger walks all processes in
   # the order of their ids, and on a loaded machine its time ran out before it reached them).
-  list=$(timeout -k 5 15 "$WINE" winedbg --command "info thread" 2>/dev/null </dev/null | tr -d '\r') || true
+  # Generous time-outs: a debugger ended while it is attached takes its process with it, and
+  # the stacks of a test that still passes are taken from its running client.
+  list=$(timeout -k 5 45 "$WINE" winedbg --command "info thread" 2>/dev/null </dev/null | tr -d '\r') || true
   for pid in $(awk -v names="$programs" 'BEGIN {split(names, n, " "); for (i in n) want[n[i]] = 1} /^[0-9a-f]+ / && ($2 in want) {print $1}' <<<"$list"); do
     cmds=$(mktemp "${TMPDIR:-/tmp}/vesk-bt.XXXXXX")
     awk -v p="$pid" '/^[0-9a-f]+ / {on = ($1 == p)} on && /^\t/ {print "bt 0x" $1}' <<<"$list" >"$cmds"
     echo "==== $(awk -v p="$pid" '$1 == p {print $2}' <<<"$list") (process $pid)" >>"$out"
-    timeout -k 5 15 "$WINE" winedbg --file "$(vesk_winpath "$cmds")" "0x$pid" >>"$out" 2>&1 </dev/null || true
+    timeout -k 5 45 "$WINE" winedbg --file "$(vesk_winpath "$cmds")" "0x$pid" >>"$out" 2>&1 </dev/null || true
     rm -f "$cmds"
   done
   echo "==== every process" >>"$out"
-  timeout -k 5 30 "$WINE" winedbg --command "bt all" >>"$out" 2>&1 </dev/null || true
+  timeout -k 5 60 "$WINE" winedbg --command "bt all" >>"$out" 2>&1 </dev/null || true
 }
 
 # The Windows path of a Linux path: every prefix maps drive Z: to the root, so this is what
