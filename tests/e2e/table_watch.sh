@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # End to end: a watcher joins a running table. Alice plays seat 1; a second client enters
 # on the lobby's seat 6 (watching seat 1). Its window stays hidden behind the wait box until
-# the server lets it see the table (MSG_GAME_PROGRESS, held back a few seconds here); then
-# it shows alice's hand. The watcher never sends a game action.
+# the server lets it see the table (MSG_GAME_PROGRESS, held back here until the wait box is
+# checked and pictured: a fixed hold ran out first on a loaded machine); then it shows alice's
+# hand. The watcher never sends a game action.
 # Usage: table_watch.sh NATIVE_TREE WIN_TREE OUT_DIR.
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_init "$@"
 
 
-port=$(e2e_server --bots --seed 3 --turn 60 --series 3 --watch-delay 15000)
+release=$E2E_OUT/let-watcher-in
+rm -f "$release"
+port=$(e2e_server --bots --seed 3 --turn 60 --series 3 --watch-delay 60000 --watch-until "$release")
 log=$E2E_OUT/server.log
 e2e_client alice alice 2 "$port"
 hwnd=$(e2e_window "alice[alice]" 60) || e2e_fail "no table window of alice"
@@ -36,6 +39,7 @@ done
 [ -f "$E2E_OUT/watcher_wait_box.png" ] || e2e_fail "no screenshot of the wait box"
 main=${main% *}
 
+touch "$release"
 e2e_wait_log "$log" "game progress to watcher wendy" 40 || e2e_fail "no MSG_GAME_PROGRESS"
 for i in $(seq 1 100); do [ "$(e2e_probe visible "$main")" = 1 ] && break; sleep 0.1; done
 [ "$(e2e_probe visible "$main")" = 1 ] || e2e_fail "the watcher's window stayed hidden"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <strings.h>
+#include <unistd.h>
 
 #include "GameMessages.h"
 #include "SystemMessages.h"
@@ -308,8 +309,14 @@ void TableSession::OnClientStart(Conn& c) {
 
 void TableSession::LetWatchersIn() {
   auto now = std::chrono::steady_clock::now();
+  // Looked for only while a watcher waits: one look a tick then.
+  int released = -1;
   for (auto& [n, w] : watchers_) {
-    if (!w.waiting || w.due > now) continue;
+    if (!w.waiting) continue;
+    if (w.due > now) {
+      if (released < 0) released = !opt_.watchUntilFile.empty() && access(opt_.watchUntilFile.c_str(), F_OK) == 0;
+      if (!released) continue;
+    }
     w.waiting = false;
     w.started = true;
     SendReplay(w);

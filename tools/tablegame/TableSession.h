@@ -29,6 +29,7 @@ struct SessionOptions {
   uint32_t complaintOutcome = 0;  // the outcome code of a complaint (0: it succeeded)
   uint32_t complaintMs = 15000;   // the complaint dialogs' countdown
   int watchDelayMs = 0;           // a watcher waits this long for the table once its client is up
+  std::string watchUntilFile;     // or until this file exists, if that comes first
   // The lobby's seating: the player who sits at a seat, named in every login reply before that
   // player's client logs in (a bot plays the seat until then), as the platform's table knows
   // its players when it starts their clients.

@@ -1,13 +1,14 @@
 // tableserver [--port N] [--seconds N] [--script FILE] [--log FILE] [--game] [--bots] [--players 3|4] [--seed N]
 // [--turn SECONDS] [--series HANDS] [--no-trusteeship] [--refuse-trust-exit] [--untold-trust-end] [--trust-limit N]
 // [--complaints OUTCOME]
-// [--watch-delay MS]
+// [--watch-delay MS] [--watch-until FILE]
 // [--chat-room N] [--seated SEAT:USER]... [--stamp]
 // --game plays the card game at the table (login, deal, bidding, plays, results); --bots also
 // seats bots in every seat no client holds. --series ends a series every HANDS hands;
 // --trust-limit is how often a seat may enter trusteeship in a hand; --complaints offers the
 // farmers a complaint after every hand, and a complaint ends with that outcome code;
-// --watch-delay holds a watcher's table back that long once its client is up.
+// --watch-delay holds a watcher's table back that long once its client is up, or until FILE
+// exists (--watch-until), if that comes first.
 // --seated names USER at SEAT in every login reply before USER's client logs in (the lobby's
 // seating; a bot plays the seat until then).
 // --stamp starts every log line with the wall clock in Unix milliseconds.
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   bool untoldTrustEnd = false;
   long complaintOutcome = -1;
   int watchDelay = 0;
+  std::string watchUntil;
   bool stamp = false;
   std::map<int, std::string> seated;
   for (int i = 1; i < argc; ++i) {
@@ -94,6 +96,8 @@ int main(int argc, char** argv) {
       trustLimit = std::atoi(argv[++i]);
     else if (a == "--watch-delay" && hasValue)
       watchDelay = std::atoi(argv[++i]);
+    else if (a == "--watch-until" && hasValue)
+      watchUntil = argv[++i];
     else if (a == "--complaints" && hasValue)
       complaintOutcome = std::strtol(argv[++i], nullptr, 10);
     else if (a == "--seated" && hasValue && ParseSeated(argv[i + 1], &seated))
@@ -101,8 +105,8 @@ int main(int argc, char** argv) {
     else {
       std::cerr << "usage: tableserver [--port N] [--seconds N] [--script FILE] [--log FILE] [--game] [--bots]"
                    " [--players 3|4] [--seed N] [--turn SECONDS] [--series HANDS] [--no-trusteeship]"
-                   " [--trust-limit N] [--complaints OUTCOME] [--watch-delay MS] [--chat-room N] [--seated SEAT:USER]"
-                   " [--stamp]\n";
+                   " [--trust-limit N] [--complaints OUTCOME] [--watch-delay MS] [--watch-until FILE]"
+                   " [--chat-room N] [--seated SEAT:USER] [--stamp]\n";
       return 2;
     }
   }
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
     so.refuseTrustExit = refuseTrustExit;
     so.untoldTrustEnd = untoldTrustEnd;
     so.watchDelayMs = watchDelay > 0 && watchDelay <= 60000 ? watchDelay : 0;
+    so.watchUntilFile = watchUntil;
     so.complaints = complaintOutcome >= 0;
     so.complaintOutcome = complaintOutcome >= 0 ? uint32_t(complaintOutcome) : 0;
     so.chatRoom = uint16_t(chatRoom);
