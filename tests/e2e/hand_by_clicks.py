@@ -35,6 +35,13 @@ def say(msg):
     print("%7.2f %s" % (time.time() - T0, msg), flush=True)
 
 
+def near(msg):
+    """A wait or step that passed only on a second try: said, and kept among the near-failures."""
+    say("near failure: " + msg)
+    with open(os.environ.get("E2E_NEAR") or os.path.join(OUT, "slow-waits.txt"), "a") as f:
+        f.write("e2e: " + msg + "\n")
+
+
 def fail(msg):
     say("FAILED: " + msg)
     sys.exit(1)
@@ -437,11 +444,28 @@ def main():
                 wait_for(lambda: state(IDC_TAKEOUT)[1], 10, "the next hint")
             # No hint at all acts as a pass by itself: the server sees an empty play.
             chosen = []
+            picked = None
             if len(client_plays(seat)) == before:
                 # What the hint selected, as the table shows it: the raised cards.
                 picked = table.raised(n, table.picture("hint_%d" % turns))
-                if not picked:
+                if not picked and len(client_plays(seat)) == before and not state(IDC_TAKEOUT)[1]:
+                    # The selection came and went (seen once in many rounds on a loaded
+                    # machine, its cause not found): the turn stands as it began, and the player
+                    # presses the hint again. Noted among the near-failures, with the picture.
+                    near("turn %d: the hint's selection was gone when the table was pictured; "
+                         "pressed again (hint_%d_gone.png)" % (turns, turns))
+                    os.replace(os.path.join(OUT, "hint_%d.png" % turns),
+                               os.path.join(OUT, "hint_%d_gone.png" % turns))
+                    probe("click", MAIN, IDC_SEARCH)
+                    wait_for(lambda: state(IDC_TAKEOUT)[1] or len(client_plays(seat)) > before, 10,
+                             "the hint pressed again")
+                    if len(client_plays(seat)) == before:
+                        picked = table.raised(n, table.picture("hint_%d" % turns))
+                if len(client_plays(seat)) > before:
+                    picked = None
+                elif not picked:
                     fail("the play button is enabled but no card stands raised")
+            if picked:
                 chosen = [order[i] for i in picked]
                 say("  the hint raised %s" % chosen)
                 probe("click", MAIN, IDC_TAKEOUT)

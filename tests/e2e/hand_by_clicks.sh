@@ -34,7 +34,7 @@ play_table() {
   cat "$out/server.pid" >> "$E2E_OUT/tables.pid"
   e2e_client alice Alice "$lobbySeat" "$port" --chat-host 127.0.0.1 --chat-port "$chatport"
   table_hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window ($players players)"
-  E2E_WEBLOG=$E2E_OUT/web.log E2E_WINOUT=$(e2e_winpath "$out") python3 "$here/hand_by_clicks.py" "$WINE" "$E2E_PROBE" -- \
+  E2E_WEBLOG=$E2E_OUT/web.log E2E_NEAR=$E2E_OUT/slow-waits.txt E2E_WINOUT=$(e2e_winpath "$out") python3 "$here/hand_by_clicks.py" "$WINE" "$E2E_PROBE" -- \
     "$table_hwnd" "$out/server.log" "$out" alice "$players" $limit > "$out/driver.log" 2>&1 ||
     { cat "$out/driver.log" >&2; e2e_fail "the hand by clicks ($players players)"; }
 }
