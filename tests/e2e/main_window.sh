@@ -60,7 +60,10 @@ e2e_wait_log "$E2E_OUT/lobby-alice.log" "FINDGAME lparam=0 frames=1" 40 || e2e_f
 grep -q "FINDGAME lparam=0 frames=1 visible=0" "$E2E_OUT/lobby-alice.log" || e2e_fail "the find-game request did not hide the window"
 e2e_wait_log "$E2E_OUT/lobby-alice.log" "FINDGAME lparam=1 frames=1" 20 || e2e_fail "no second find-game request"
 grep -q "FINDGAME lparam=1 frames=1 visible=1" "$E2E_OUT/lobby-alice.log" || e2e_fail "the second request did not show the window"
-for i in $(seq 1 50); do [ "$(e2e_probe top)" = "$hwnd" ] && break; sleep 0.1; done
+# Bounded by time, not by looks: on a loaded machine fifty looks passed before the window came
+# to the front (it was there when the failure was written).
+front_by=$((SECONDS + 20))
+until [ "$(e2e_probe top)" = "$hwnd" ] || [ $SECONDS -ge $front_by ]; do sleep 0.1; done
 [ "$(e2e_probe visible "$hwnd")" = 1 ] || e2e_fail "the window did not come back"
 if [ "$(e2e_probe top)" != "$hwnd" ]; then
   # Which window is: hwnd, process, shown, class and title.

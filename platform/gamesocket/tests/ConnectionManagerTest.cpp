@@ -2,6 +2,7 @@
 // its fallbacks and the connection log, against the native peers.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -45,6 +46,8 @@ class ConnectionManagerTest : public ::testing::Test {
     Ini("Debug", "log", "1", "VodoVozev.dat");
   }
   void TearDown() override {
+    // The manager's own log says which path it took and where that failed.
+    if (HasFailure()) std::printf("connection log of the failed test:\n%s\n", Log().c_str());
     HKEY key;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, kShareKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
       if (m_hadPath)
