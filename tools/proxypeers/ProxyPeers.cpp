@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -15,20 +16,10 @@ namespace peers {
 namespace {
 
 constexpr int kIoTimeoutMs = 5000;
-
-bool ReadByte(int fd, uint8_t* b) { return RecvExact(fd, b, 1, kIoTimeoutMs); }
-
-// A zero-terminated text of at most `limit` bytes.
-bool ReadZText(int fd, size_t limit, std::string* out) {
-  out->clear();
-  for (size_t i = 0; i <= limit; ++i) {
-    uint8_t b;
-    if (!ReadByte(fd, &b)) return false;
-    if (b == 0) return true;
-    out->push_back(char(b));
-  }
-  return false;
-}
+// How long a client may take for its next bytes: a Windows client on a loaded machine stalls
+// for seconds between its handshake steps, and a peer that gave up first made the client take
+// another path than the one under test.
+constexpr int kClientWaitMs = 30000;
 
 std::string Dotted(const uint8_t* ip) {
   return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
@@ -105,6 +96,35 @@ bool CProxyPeer::WaitForLog(const std::string& text, int timeoutMs) const {
   return false;
 }
 
+bool CProxyPeer::Receive(int fd, void* data, size_t n) const {
+  char* p = static_cast<char*>(data);
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClientWaitMs);
+  while (n > 0) {
+    if (m_stop || std::chrono::steady_clock::now() >= end) return false;
+    if (!WaitReadable(fd, 100)) continue;
+    ssize_t r = recv(fd, p, n, MSG_DONTWAIT);
+    if (r == 0) return false;
+    if (r < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+      return false;
+    }
+    p += r;
+    n -= size_t(r);
+  }
+  return true;
+}
+
+bool CProxyPeer::ReceiveZText(int fd, size_t limit, std::string* out) const {
+  out->clear();
+  for (size_t i = 0; i <= limit; ++i) {
+    uint8_t b;
+    if (!ReceiveByte(fd, &b)) return false;
+    if (b == 0) return true;
+    out->push_back(char(b));
+  }
+  return false;
+}
+
 void CProxyPeer::AcceptLoop() {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(m_opt.maxSeconds);
   while (!m_stop && (m_opt.maxSeconds <= 0 || std::chrono::steady_clock::now() < deadline)) {
@@ -168,7 +188,7 @@ void CProxyPeer::Relay(int a, int b) {
 
 void CSocksProxy::Session(int fd) {
   uint8_t version;
-  if (!ReadByte(fd, &version)) return;
+  if (!ReceiveByte(fd, &version)) return;
   if (version == 4)
     Socks4(fd);
   else if (version == 5)
@@ -180,11 +200,11 @@ void CSocksProxy::Session(int fd) {
 void CSocksProxy::Socks4(int fd) {
   uint8_t req[7];
   std::string user, host;
-  if (!RecvExact(fd, req, 7, kIoTimeoutMs) || !ReadZText(fd, 256, &user)) return;
+  if (!Receive(fd, req, 7) || !ReceiveZText(fd, 256, &user)) return;
   uint16_t port = uint16_t(req[1] << 8 | req[2]);
   const uint8_t* ip = req + 3;
   bool named = ip[0] == 0 && ip[1] == 0 && ip[2] == 0 && ip[3] != 0;
-  if (named && !ReadZText(fd, 255, &host)) return;
+  if (named && !ReceiveZText(fd, 255, &host)) return;
   if (!named) host = Dotted(ip);
   AddLog("socks4 " + std::string(named ? "name " : "") + host + ":" + std::to_string(port) + " user=" + user);
   if (m_opt.fault == ProxyFault::kCloseEarly) return;
@@ -201,9 +221,9 @@ void CSocksProxy::Socks4(int fd) {
 
 void CSocksProxy::Socks5(int fd) {
   uint8_t count;
-  if (!ReadByte(fd, &count)) return;
+  if (!ReceiveByte(fd, &count)) return;
   std::vector<uint8_t> methods(count);
-  if (count && !RecvExact(fd, methods.data(), count, kIoTimeoutMs)) return;
+  if (count && !Receive(fd, methods.data(), count)) return;
   bool wantAuth = !m_opt.user.empty();
   uint8_t want = wantAuth ? 2 : 0;
   bool offered = false;
@@ -218,35 +238,35 @@ void CSocksProxy::Socks5(int fd) {
   if (wantAuth) {
     uint8_t ver, len;
     std::string user, pass;
-    if (!ReadByte(fd, &ver) || !ReadByte(fd, &len)) return;
+    if (!ReceiveByte(fd, &ver) || !ReceiveByte(fd, &len)) return;
     user.resize(len);
-    if (len && !RecvExact(fd, &user[0], len, kIoTimeoutMs)) return;
-    if (!ReadByte(fd, &len)) return;
+    if (len && !Receive(fd, &user[0], len)) return;
+    if (!ReceiveByte(fd, &len)) return;
     pass.resize(len);
-    if (len && !RecvExact(fd, &pass[0], len, kIoTimeoutMs)) return;
+    if (len && !Receive(fd, &pass[0], len)) return;
     bool good = ver == 1 && user == m_opt.user && pass == m_opt.password;
     AddLog(std::string("socks5 auth ") + (good ? "ok" : "bad") + " user=" + user);
     if (!Answer(fd, {1, uint8_t(good ? 0 : 1)}) || !good) return;
   }
   uint8_t head[4];
-  if (!RecvExact(fd, head, 4, kIoTimeoutMs)) return;
+  if (!Receive(fd, head, 4)) return;
   std::string host;
   if (head[3] == 1) {
     uint8_t ip[4];
-    if (!RecvExact(fd, ip, 4, kIoTimeoutMs)) return;
+    if (!Receive(fd, ip, 4)) return;
     host = Dotted(ip);
   } else if (head[3] == 3) {
     uint8_t len;
-    if (!ReadByte(fd, &len)) return;
+    if (!ReceiveByte(fd, &len)) return;
     host.resize(len);
-    if (len && !RecvExact(fd, &host[0], len, kIoTimeoutMs)) return;
+    if (len && !Receive(fd, &host[0], len)) return;
   } else {
     AddLog("socks5 address type " + std::to_string(head[3]));
     Answer(fd, {5, 8, 0, 1, 0, 0, 0, 0, 0, 0});
     return;
   }
   uint8_t pb[2];
-  if (!RecvExact(fd, pb, 2, kIoTimeoutMs)) return;
+  if (!Receive(fd, pb, 2)) return;
   uint16_t port = uint16_t(pb[0] << 8 | pb[1]);
   AddLog("socks5 " + host + ":" + std::to_string(port));
   if (m_opt.fault == ProxyFault::kBadReply) {
@@ -278,20 +298,6 @@ void CSocksProxy::Socks5(int fd) {
 
 namespace {
 
-// Reads a request header up to its blank line (at most 8 KB).
-bool ReadHeader(int fd, std::string* out) {
-  out->clear();
-  while (out->size() < 8192) {
-    uint8_t b;
-    if (!ReadByte(fd, &b)) return false;
-    out->push_back(char(b));
-    size_t n = out->size();
-    if (n >= 4 && out->compare(n - 4, 4, "\r\n\r\n") == 0) return true;
-    if (n >= 2 && out->compare(n - 2, 2, "\n\n") == 0) return true;
-  }
-  return false;
-}
-
 std::string HeaderValue(const std::string& header, const std::string& name) {
   size_t at = 0;
   while ((at = header.find('\n', at)) != std::string::npos) {
@@ -321,9 +327,23 @@ std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s
 
 }  // namespace
 
+// Reads a request header up to its blank line (at most 8 KB).
+bool CHttpProxy::ReceiveHeader(int fd, std::string* out) const {
+  out->clear();
+  while (out->size() < 8192) {
+    uint8_t b;
+    if (!ReceiveByte(fd, &b)) return false;
+    out->push_back(char(b));
+    size_t n = out->size();
+    if (n >= 4 && out->compare(n - 4, 4, "\r\n\r\n") == 0) return true;
+    if (n >= 2 && out->compare(n - 2, 2, "\n\n") == 0) return true;
+  }
+  return false;
+}
+
 void CHttpProxy::Session(int fd) {
   std::string header;
-  if (!ReadHeader(fd, &header)) return;
+  if (!ReceiveHeader(fd, &header)) return;
   std::string method = header.substr(0, header.find(' '));
   size_t sp = header.find(' ');
   std::string uri = sp == std::string::npos ? "" : header.substr(sp + 1, header.find(' ', sp + 1) - sp - 1);

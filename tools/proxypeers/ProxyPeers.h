@@ -56,6 +56,11 @@ class CProxyPeer {
   void Relay(int a, int b);
   void AddLog(const std::string& line);
   bool Stopping() const { return m_stop; }
+  // A client's next bytes; a stopping peer ends the wait at once.
+  bool Receive(int fd, void* data, size_t n) const;
+  bool ReceiveByte(int fd, uint8_t* b) const { return Receive(fd, b, 1); }
+  // A zero-terminated text of at most `limit` bytes.
+  bool ReceiveZText(int fd, size_t limit, std::string* out) const;
   const ProxyOptions m_opt;
 
  private:
@@ -95,6 +100,10 @@ class CHttpProxy : public CProxyPeer {
 
  protected:
   void Session(int fd) override;
+
+ private:
+  // Reads a request header up to its blank line (at most 8 KB).
+  bool ReceiveHeader(int fd, std::string* out) const;
 };
 
 }  // namespace peers
