@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The end-to-end set again and again on two busy cores: ROUNDS rounds of `ctest -j JOBS -L e2e`
-# in this clone's Windows tree (JOBS: VESK_WINE_JOBS; default six, three a core as in test.sh),
+# in this clone's Windows tree (JOBS: VESK_WINE_JOBS; default eight, as test.sh runs them on two cores),
 # pinned to CORES, while an uncached build of the native tree compiles on the same cores the
 # whole time.
 # A failed round keeps its test results in OUT/results-N; OUT/summary.txt has a line per round,
@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:?usage: e2e_loop.sh ROUNDS [CORES] [OUT]} cores=${2:-0,1}
 export VESK_BUILD=${VESK_BUILD:-$root/build}
 out=${3:-$VESK_BUILD/e2e-loop}
-jobs=${VESK_WINE_JOBS:-6}
+jobs=${VESK_WINE_JOBS:-8}
 rm -rf "$out"
 mkdir -p "$out"
 { git -C "$root" log --oneline -1; echo "cores $cores, ctest -j $jobs"; } >"$out/commit.txt"

@@ -109,10 +109,21 @@ run_ctest() {
 }
 
 # The other lane, at a low priority (nice 10: about a tenth of a busy core each, so a unit test
-# still moves): the rest of the native tree, its unit tests and fuzz targets, then the bench
-# tree (its benchmarks run once both lanes are done). Each part's output is a file of its own.
+# still moves): the rest of the native tree, its unit tests and fuzz targets, and beside them
+# the bench tree (its benchmarks run once both lanes are done). Each part's output is a file of
+# its own. Mostly it runs on what the Windows tests leave; what is left of it runs after them,
+# on both cores, so its parts run side by side.
 other_lane() {
   local rc=0 t0=$SECONDS
+  (
+    if bash "$root/scripts/build.sh" bench >"$results/build-bench.log" 2>&1; then
+      echo "build-bench $((SECONDS - t0))" >>"$results/times.txt"
+    else
+      echo "harness: the bench tree did not build (build-bench.log)" >"$results/bench.failed"
+      exit 1
+    fi
+  ) &
+  local bench_pid=$!
   if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
     echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
     # Each fuzz target runs for a fixed time, not a fixed amount of work: all of them at once
@@ -133,13 +144,7 @@ other_lane() {
     echo "harness: the native tree did not build (build-native.log)" >"$results/native.failed"
     rc=1
   fi
-  t0=$SECONDS
-  if bash "$root/scripts/build.sh" bench >"$results/build-bench.log" 2>&1; then
-    echo "build-bench $((SECONDS - t0))" >>"$results/times.txt"
-  else
-    echo "harness: the bench tree did not build (build-bench.log)" >"$results/bench.failed"
-    rc=1
-  fi
+  wait "$bench_pid" || rc=1
   return $rc
 }
 lane_t0=$SECONDS
@@ -163,11 +168,13 @@ if [ "$(tr -d '\r\n' <"$VESK_BUILD/acp.txt")" != "936" ]; then
   exit 1
 fi
 step_done wine-setup
-# Side by side: each test has a Wine prefix, display and wineserver of its own. Three at once
-# per core: a test mostly waits (turn clocks, windows, its peers), and with one test per core
-# two cores stood 60% idle (the step took 818 s there, 418 s with six at once).
-# Not more than eight at once: 24 on eight cores failed three tests (not yet traced).
-wine_jobs=$(( jobs > 1 ? 3 * jobs : 3 ))
+# Side by side: each test has a Wine prefix, display and wineserver of its own. Four at once
+# per core, not more than eight: a test mostly waits (turn clocks, windows, its peers). On two
+# cores, one test per core left them 60% idle (the step took 818 s there), six at once 420 s
+# with the other lane in the gaps, eight at once 361 s with the cores busy throughout (the run
+# as a whole 27 s shorter, the other lane's rest after it). 24 at once on eight cores failed
+# three tests (not traced).
+wine_jobs=$(( jobs > 1 ? 4 * jobs : 4 ))
 wine_jobs=${VESK_WINE_JOBS:-$(( wine_jobs > 8 ? (jobs > 8 ? jobs : 8) : wine_jobs ))}
 run_ctest win wine-e2e -j "$wine_jobs" -L '^(wine|e2e)$' || status=1
 cat "$results/win-wine-e2e.log"
