@@ -109,23 +109,26 @@ run_ctest() {
 }
 
 # The other lane, at a low priority (nice 10: about a tenth of a busy core each, so a unit test
-# still moves): the rest of the native tree, its unit tests and fuzz targets, and beside them
-# the bench tree (its benchmarks run once both lanes are done). Each part's output is a file of
-# its own. Mostly it runs on what the Windows tests leave; what is left of it runs after them,
-# on both cores, so its parts run side by side.
+# still moves): the rest of the native tree, then its unit tests and fuzz targets with the bench
+# tree building beside them (its benchmarks run once both lanes are done). Each part's output
+# is a file of its own. On two cores the Windows tests leave this lane little, and most of it
+# runs after them: its parts then run side by side. (The bench tree built from the lane's start
+# took its cores from the Windows tests, and the run was 34 s longer.)
+build_bench() {
+  local t0=$SECONDS
+  if bash "$root/scripts/build.sh" bench >"$results/build-bench.log" 2>&1; then
+    echo "build-bench $((SECONDS - t0))" >>"$results/times.txt"
+  else
+    echo "harness: the bench tree did not build (build-bench.log)" >"$results/bench.failed"
+    return 1
+  fi
+}
 other_lane() {
-  local rc=0 t0=$SECONDS
-  (
-    if bash "$root/scripts/build.sh" bench >"$results/build-bench.log" 2>&1; then
-      echo "build-bench $((SECONDS - t0))" >>"$results/times.txt"
-    else
-      echo "harness: the bench tree did not build (build-bench.log)" >"$results/bench.failed"
-      exit 1
-    fi
-  ) &
-  local bench_pid=$!
+  local rc=0 t0=$SECONDS bench_pid=
   if bash "$root/scripts/build.sh" native >"$results/build-native.log" 2>&1; then
     echo "build-native $((SECONDS - t0))" >>"$results/times.txt"
+    build_bench &
+    bench_pid=$!
     # Each fuzz target runs for a fixed time, not a fixed amount of work: all of them at once
     # and beside the unit tests, each taking what the cores leave (in waves of eight at a
     # time on two cores, they held the lane 99 s). In the idle scheduling class, or they would
@@ -143,8 +146,9 @@ other_lane() {
   else
     echo "harness: the native tree did not build (build-native.log)" >"$results/native.failed"
     rc=1
+    build_bench || true
   fi
-  wait "$bench_pid" || rc=1
+  [ -z "$bench_pid" ] || wait "$bench_pid" || rc=1
   return $rc
 }
 lane_t0=$SECONDS
