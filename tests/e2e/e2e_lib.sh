@@ -92,6 +92,13 @@ e2e_process_tree() {
 e2e_cleanup() {
   local status=$?
   set +e
+  # Time that runs out while the test ends its processes still fails it, and keeps what the
+  # display and logs showed (the end of a passed soak on a loaded machine ran out so, and left
+  # nothing); its prefix and display still go.
+  trap 'echo "e2e: did not end within its time (in $(e2e_where))" >&2
+        [ -n "${E2E_SAVED:-}" ] || e2e_save_results
+        vesk_release
+        exit 1' TERM
   # A program that crashed fails the test, even if what the test looked at went on.
   local crashed
   if [ $status -eq 0 ] && [ -n "${VESK_ISOLATED:-}" ] && crashed=$(vesk_crash_report); then
@@ -112,6 +119,7 @@ e2e_cleanup() {
 # screenshots, logs, the client's game log); the test's next run replaces or removes it.
 e2e_save_results() {
   [ -n "${E2E_OUT:-}" ] && [ -n "${E2E_NAME:-}" ] || return 0
+  E2E_SAVED=1
   local dest=$VESK_BUILD/test-results/$E2E_NAME f
   rm -rf "$dest"
   mkdir -p "$dest"
