@@ -4,7 +4,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -96,23 +95,7 @@ bool CProxyPeer::WaitForLog(const std::string& text, int timeoutMs) const {
   return false;
 }
 
-bool CProxyPeer::Receive(int fd, void* data, size_t n) const {
-  char* p = static_cast<char*>(data);
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClientWaitMs);
-  while (n > 0) {
-    if (m_stop || std::chrono::steady_clock::now() >= end) return false;
-    if (!WaitReadable(fd, 100)) continue;
-    ssize_t r = recv(fd, p, n, MSG_DONTWAIT);
-    if (r == 0) return false;
-    if (r < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
-      return false;
-    }
-    p += r;
-    n -= size_t(r);
-  }
-  return true;
-}
+bool CProxyPeer::Receive(int fd, void* data, size_t n) const { return RecvExact(fd, data, n, kClientWaitMs, &m_stop); }
 
 bool CProxyPeer::ReceiveZText(int fd, size_t limit, std::string* out) const {
   out->clear();

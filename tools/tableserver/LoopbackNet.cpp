@@ -1,5 +1,7 @@
 #include "LoopbackNet.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -109,12 +111,17 @@ bool SendAll(int fd, const void* data, size_t n, int timeoutMs) {
   return true;
 }
 
-bool RecvExact(int fd, void* data, size_t n, int timeoutMs) {
+bool RecvExact(int fd, void* data, size_t n, int timeoutMs, const std::atomic<bool>* stop) {
   char* p = static_cast<char*>(data);
   long long end = NowMs() + timeoutMs;
   while (n > 0) {
     long long left = end - NowMs();
-    if (left <= 0 || !WaitReadable(fd, int(left))) return false;
+    if (left <= 0 || (stop && *stop)) return false;
+    // With a stop flag, waited in slices so that a stop ends the wait promptly.
+    if (!WaitReadable(fd, stop ? int(std::min(left, 100LL)) : int(left))) {
+      if (stop) continue;
+      return false;
+    }
     ssize_t r = recv(fd, p, n, MSG_DONTWAIT);
     if (r == 0) return false;
     if (r < 0) {

@@ -1,6 +1,7 @@
 // Small POSIX socket helpers for the native peers and their tests: everything is bound to
 // 127.0.0.1 and every wait is bounded.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,8 +22,8 @@ bool WaitReadable(int fd, int timeoutMs);
 bool WaitWritable(int fd, int timeoutMs);
 // Sends every byte or fails; partial sends continue while the socket becomes writable.
 bool SendAll(int fd, const void* data, size_t n, int timeoutMs);
-// Reads exactly n bytes or fails (closed, error, time-out).
-bool RecvExact(int fd, void* data, size_t n, int timeoutMs);
+// Reads exactly n bytes or fails (closed, error, time-out, or *stop set while it waits).
+bool RecvExact(int fd, void* data, size_t n, int timeoutMs, const std::atomic<bool>* stop = nullptr);
 void CloseFd(int fd);
 // Target hosts the peers accept: every name is taken as the loopback machine, and dotted
 // addresses must be 127.x.y.z, so no test ever reaches beyond this machine.
