@@ -2,29 +2,117 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "NetSkinFolder.h"
 #include "QKBitmap.h"
+#include "ResCore.h"
 #include "ResLoad.h"
+#include "ThemeSection.h"
 #include "resource.h"
 
 const char* const kSkinDialogSection = "QKDLG";
 
+// ---- theme values ------------------------------------------------------------------------
+// The theme file's sections are listed once and kept while the file stays as it was (the same
+// time of last writing and size, as the system's own profile reader checks): a value read one
+// by one went to the file and to the registry's profile mapping each time, some forty times
+// for each box the table opens.
+namespace {
+struct ThemeFileCache {
+  std::mutex lock;
+  std::string path;
+  bool present = false;
+  FILETIME written = {0, 0};
+  ULONGLONG size = 0;
+  // Folded section name -> its entries; null for a section too long to list whole (read key
+  // by key).
+  std::map<std::string, std::unique_ptr<skin::ThemeSection>> sections;
+};
+ThemeFileCache& ThemeCache() {
+  static ThemeFileCache cache;
+  return cache;
+}
+
+std::string FoldedName(const char* name) {
+  std::string s(name);
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
+}
+
+// The section as listed from the current theme file, or null when it must be read key by key.
+// Called with the cache's lock held.
+const skin::ThemeSection* ThemeSectionOf(ThemeFileCache& c, const char* section) {
+  const char* path = g_ConfigPaths.themeFile;
+  WIN32_FILE_ATTRIBUTE_DATA a;
+  const bool present = ::GetFileAttributesExA(path, GetFileExInfoStandard, &a) != FALSE;
+  const ULONGLONG size = present ? (ULONGLONG(a.nFileSizeHigh) << 32) | a.nFileSizeLow : 0;
+  if (c.path != path || c.present != present ||
+      (present && (::CompareFileTime(&c.written, &a.ftLastWriteTime) != 0 || c.size != size))) {
+    c.sections.clear();
+    c.path = path;
+    c.present = present;
+    c.written = present ? a.ftLastWriteTime : FILETIME{0, 0};
+    c.size = size;
+  }
+  const std::string name = FoldedName(section);
+  auto it = c.sections.find(name);
+  if (it == c.sections.end()) {
+    // The system lists at most 32767 characters of a section: a longer one is not cached.
+    std::vector<char> list(32767 + 2);
+    const DWORD n = ::GetPrivateProfileSectionA(section, list.data(), (DWORD)list.size(), path);
+    std::unique_ptr<skin::ThemeSection> s;
+    if (n < list.size() - 2) {
+      s.reset(new skin::ThemeSection);
+      s->Assign(list.data(), n);
+    }
+    it = c.sections.emplace(name, std::move(s)).first;
+  }
+  return it->second.get();
+}
+}  // namespace
+
 std::string SkinThemeString(const char* section, const char* key, const char* def) {
   if (!g_ConfigPaths.pathsSet || !section || !key) return def ? def : "";
   char value[512] = "";
+  {
+    ThemeFileCache& c = ThemeCache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    const skin::ThemeSection* s = ThemeSectionOf(c, section);
+    std::optional<std::string> v = s ? s->Value(key, def, sizeof value) : std::nullopt;
+    if (v) return std::move(*v);
+  }
   ::GetPrivateProfileStringA(section, key, def ? def : "", value, sizeof value, g_ConfigPaths.themeFile);
   return value;
 }
 
 int SkinThemeInt(const char* section, const char* key, int def) {
   if (!g_ConfigPaths.pathsSet || !section || !key) return def;
+  {
+    ThemeFileCache& c = ThemeCache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    const skin::ThemeSection* s = ThemeSectionOf(c, section);
+    int n = 0;
+    if (s && s->IntValue(key, def, &n)) return n;
+  }
   return (int)::GetPrivateProfileIntA(section, key, def, g_ConfigPaths.themeFile);
 }
 
 COLORREF SkinThemeColor(const char* section, const char* key, COLORREF def) {
   if (!g_ConfigPaths.pathsSet || !section || !key) return def;
+  {
+    ThemeFileCache& c = ThemeCache();
+    std::lock_guard<std::mutex> hold(c.lock);
+    // As ReadIniColor reads it: a 64-byte buffer, no default text.
+    const skin::ThemeSection* s = ThemeSectionOf(c, section);
+    const std::optional<std::string> v = s ? s->Value(key, "", 64) : std::nullopt;
+    if (v) return ParseIniColorText(v->c_str(), def);
+  }
   return ReadIniColor(section, key, def, g_ConfigPaths.themeFile);
 }
 

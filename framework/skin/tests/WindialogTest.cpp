@@ -10,6 +10,7 @@
 #include "SkinDialog.h"
 #include "SkinTestEnv.h"
 #include "SkinTheme.h"
+#include "ThemeSection.h"
 #include "WaitDlg.h"
 #include "WinProbe.h"
 
@@ -390,6 +391,81 @@ TEST(WaitBox, NoticeBoxCaptionFollowsTheButton) {
   notice.SendMessage(WM_COMMAND, IDCANCEL);
   EXPECT_TRUE(notice.IsCancelled());
   EXPECT_TRUE(notice.IsWindowVisible());
+}
+
+// The theme's values come from a listed section: the answers are the system reader's, key by
+// key, for the kinds of line a theme holds; a rewritten theme file is read again.
+TEST(ThemeValues, ListedSectionAnswersAsTheSystemReader) {
+  char exe[MAX_PATH];
+  GetModuleFolder(exe, sizeof exe, nullptr);
+  const std::string path = std::string(exe) + "theme_values.ini";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "[Other]\r\nTitle=not this one\r\n"
+           "[QKDLG]\r\n"
+           "Title = Hello world  \r\n"
+           "  Lead=  spaced\r\n"
+           ";Comment=1\r\n"
+           "title=second\r\n"
+           "Quoted=\"a b\"\r\n"
+           "Single='x'\r\n"
+           "Half=\"open\r\n"
+           "Lone=\"\r\n"
+           "Empty=\r\n"
+           "NoEquals\r\n"
+           "\xCE\xC4\xD7\xD6=\xCB\xCE\xCC\xE5\r\n"  // 文字=宋体
+           "Top=12\r\n"
+           "Plus=+7\r\n"
+           "Neg=-3\r\n"
+           "Hex=0x10\r\n"
+           "Px=12px\r\n"
+           "Num=\"42\"\r\n"
+           "Color=255,0,128\r\n"
+           "[qkdlg]\r\nLater=1\r\n";
+  }
+  std::vector<char> list(32769);
+  const DWORD n = ::GetPrivateProfileSectionA("qkdlg", list.data(), (DWORD)list.size(), path.c_str());
+  ASSERT_GT(n, 0u);
+  skin::ThemeSection section;
+  section.Assign(list.data(), n);
+  const char* keys[] = {"Title",  "TITLE", "Lead",   ";Comment", "Comment",  "Quoted",
+                        "Single", "Half",  "Lone",   "Empty",    "NoEquals", "\xCE\xC4\xD7\xD6",
+                        "Top",    "Plus",  "Neg",    "Hex",      "Px",       "Num",
+                        "Color",  "Later", "missing"};
+  for (const char* key : keys) {
+    for (DWORD cap : {1u, 3u, 4u, 30u, 512u}) {
+      // Zeros first: a value cut inside a double-byte character leaves the buffer's byte
+      // after the whole ones as it was.
+      std::vector<char> want(cap + 1, 0);
+      ::GetPrivateProfileStringA("QKDLG", key, "dflt  ", want.data(), cap, path.c_str());
+      const std::optional<std::string> mine = section.Value(key, "dflt  ", cap);
+      if (mine) {
+        EXPECT_EQ(*mine, std::string(want.data())) << key << " cap " << cap;
+      }
+      EXPECT_EQ(mine.has_value(), key[0] != ';') << key;
+    }
+    int mine = 0;
+    if (section.IntValue(key, 99, &mine)) {
+      EXPECT_EQ(mine, (int)::GetPrivateProfileIntA("QKDLG", key, 99, path.c_str())) << key;
+    }
+  }
+  int plain = 0;
+  EXPECT_TRUE(section.IntValue("Top", 0, &plain));
+  EXPECT_EQ(plain, 12);
+  ::DeleteFileA(path.c_str());
+}
+
+TEST(ThemeValues, RewrittenThemeIsReadAgain) {
+  UseThemeText("theme_values", "[QKDLG]\nSysBtnTop=5\ntitlecolor=1,2,3\n");
+  EXPECT_EQ(SkinThemeInt("QKDLG", "SysBtnTop", 0), 5);
+  EXPECT_EQ(SkinDlgInt("QKDLG_MsgBox", "SysBtnTop", 0), 5);
+  EXPECT_EQ(SkinThemeColor("QKDLG", "titlecolor", 0), RGB(1, 2, 3));
+  UseThemeText("theme_values", "[QKDLG]\nSysBtnTop=17\n[QKDLG_MsgBox]\nSysBtnTop=9\n");
+  EXPECT_EQ(SkinThemeInt("QKDLG", "SysBtnTop", 0), 17);
+  EXPECT_EQ(SkinDlgInt("QKDLG_MsgBox", "SysBtnTop", 0), 9);
+  EXPECT_EQ(SkinThemeColor("QKDLG", "titlecolor", RGB(7, 7, 7)), RGB(7, 7, 7));
+  UseSkinTheme();  // the real theme again: another file
+  EXPECT_NE(SkinThemeString("QKDLG", "backgrdbmp", ""), "");
 }
 
 }  // namespace
