@@ -262,27 +262,34 @@ BOOL CALLBACK CollectFrame(HWND w, LPARAM l) {
   return TRUE;
 }
 
-// A request that finds no frame yet is tried again every kFindGameRetryMs, for up to
-// kFindGameGraceMs after it was due: a busy machine may take seconds to show the client's frame.
+// A request that finds no frame yet, or that a frame did not take (it did not answer within
+// 5 s, or it pumped no message for as long and counts as hung), is tried again every
+// kFindGameRetryMs, for up to kFindGameGraceMs after it was due: a busy machine may take seconds
+// to show the client's frame, and a client still starting may be busy longer than that. A
+// request the frame never took left it as it was, and a test read that as the client ignoring it.
 const DWORD kFindGameRetryMs = 100;
 const DWORD kFindGameGraceMs = 30000;
 
-// Sends the request to every frame of the client; false when the client has none yet.
+// Sends the request to every frame of the client; false when it must be tried again.
 bool SendFindGame(DWORD pid, LPARAM lParam, bool lastTry) {
   static const UINT msg = RegisterWindowMessageA("QK_LOBBYFINDGAME_MESSAGE_ID");
   FindFrames f{pid, {}};
   EnumWindows(CollectFrame, reinterpret_cast<LPARAM>(&f));
   if (f.frames.empty() && !lastTry) return false;
-  unsigned visible = 0;
+  std::vector<HWND> untaken;
   for (HWND w : f.frames) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(w, msg, 0, lParam, SMTO_ABORTIFHUNG, 5000, &result);
-    // How the frame stands once it has handled the request: tests read it here, not by
-    // catching the moment between two requests.
-    if (IsWindowVisible(w)) ++visible;
+    if (!SendMessageTimeoutA(w, msg, 0, lParam, SMTO_ABORTIFHUNG, 5000, &result)) untaken.push_back(w);
   }
-  Record("FINDGAME lparam=%lld frames=%u visible=%u", static_cast<long long>(lParam),
-         static_cast<unsigned>(f.frames.size()), visible);
+  // Tried again only when no frame took it: sent again, a frame that took it would act twice.
+  if (!untaken.empty() && !lastTry && untaken.size() == f.frames.size()) return false;
+  // How the frames stand once they have handled the request: tests read it here, not by
+  // catching the moment between two requests.
+  unsigned visible = 0;
+  for (HWND w : f.frames)
+    if (IsWindowVisible(w)) ++visible;
+  Record("FINDGAME lparam=%lld frames=%u visible=%u%s", static_cast<long long>(lParam),
+         static_cast<unsigned>(f.frames.size()), visible, untaken.empty() ? "" : " untaken");
   return true;
 }
 

@@ -18,6 +18,10 @@
 
 namespace {
 
+// How long a start-up may take to show its window or box, or to end: on two cores busy with
+// seven other tests and a build, a client's start took more than 30 s.
+const DWORD kStartMs = 90000;
+
 std::string ExeFolder() {
   char path[MAX_PATH];
   DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -192,7 +196,7 @@ HWND WaitForBox(const std::string& needle, DWORD timeoutMs, std::string& texts) 
 // acts only under the pointer, so its command is sent as it would send it.
 void ExpectBoxAndPress(const std::string& needle, const wchar_t* png) {
   std::string texts;
-  HWND box = WaitForBox(needle, 30000, texts);
+  HWND box = WaitForBox(needle, kStartMs, texts);
   ASSERT_NE(box, nullptr) << "no box holding: " << needle;
   HWND skinnedOk = winprobe::FindButton(box, "29714");
   if (!skinnedOk) {
@@ -278,7 +282,7 @@ void RunAgainstClosedPort(const Stage& stage, const wchar_t* png) {
   Started lobby(stage, LobbyCommand(stage, "Vesk.exe", "--mapping --seat 2 --user alice --port 1"));
   ASSERT_TRUE(lobby.Ok());
   ExpectBoxAndPress(refused, png);
-  EXPECT_EQ(lobby.WaitExit(30000), kStartupFailed);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), kStartupFailed);
   ExpectFailureLogged(stage, "the table was not entered");
 }
 
@@ -297,7 +301,7 @@ TEST_F(StartupTest, MissingResourceLibraryShowsTheEnglishBoxAndEnds) {
   Started lobby(stage, LobbyCommand(stage, "Vesk.exe", "--mapping --seat 2 --user alice"));
   ASSERT_TRUE(lobby.Ok());
   ExpectBoxAndPress("Vesk_Res.dll not found !", L"startup_no_resource_library.png");
-  EXPECT_EQ(lobby.WaitExit(30000), kStartupFailed);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), kStartupFailed);
   EXPECT_EQ(stage.Steps(), Range(1, 2));
   ExpectFailureLogged(stage, "resource library not loaded");
 }
@@ -310,7 +314,7 @@ TEST_F(StartupTest, WithoutLaunchRecordShowsString3013AndEnds) {
   Started vesk(stage, "\"" + stage.Path("Vesk.exe") + "\"");
   ASSERT_TRUE(vesk.Ok());
   ExpectBoxAndPress(text, L"startup_no_launch_record.png");
-  EXPECT_EQ(vesk.WaitExit(30000), kStartupFailed);
+  EXPECT_EQ(vesk.WaitExit(kStartMs), kStartupFailed);
   EXPECT_EQ(stage.Steps(), Range(1, 10));
   ExpectFailureLogged(stage, "no valid launch record");
 }
@@ -323,7 +327,7 @@ TEST_F(StartupTest, TwelveArgumentsAreNoLaunchRecord) {
   Started vesk(stage, cmd);
   ASSERT_TRUE(vesk.Ok());
   ExpectBoxAndPress(text, L"startup_twelve_arguments.png");
-  EXPECT_EQ(vesk.WaitExit(30000), kStartupFailed);
+  EXPECT_EQ(vesk.WaitExit(kStartMs), kStartupFailed);
 }
 
 TEST_F(StartupTest, UnreachableTableShowsTheSocketsBoxAndEnds) {
@@ -347,7 +351,7 @@ TEST_F(StartupTest, PlayerListWithEmptyPositionShowsString3005) {
   Started lobby(stage, LobbyCommand(stage, "VeskScripted.exe", "--mapping --seat 2 --user alice"));
   ASSERT_TRUE(lobby.Ok());
   ExpectBoxAndPress(text, L"startup_bad_player_list.png");
-  EXPECT_EQ(lobby.WaitExit(30000), kStartupFailed);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), kStartupFailed);
   EXPECT_EQ(stage.Steps(), Range(1, 14));
   // The server hears the seat leave before the connection closes.
   EXPECT_EQ(ReadText(stage.Path("scripted_calls.txt")), "login\nquit\n");
@@ -361,7 +365,7 @@ TEST_F(StartupTest, PlayerReachesTheTableThroughEveryStepInOrder) {
                                     "--mapping --seat 2 --user alice --nick Alice "
                                     "--room Room7"));
   ASSERT_TRUE(lobby.Ok());
-  HWND main = winprobe::WaitForWindow("Trebbin Room7 Alice[alice]", 0, 30000);
+  HWND main = winprobe::WaitForWindow("Trebbin Room7 Alice[alice]", 0, kStartMs);
   ASSERT_NE(main, nullptr);
   char title[256] = "";
   GetWindowTextA(main, title, sizeof title);
@@ -382,7 +386,7 @@ TEST_F(StartupTest, PlayerReachesTheTableThroughEveryStepInOrder) {
   EXPECT_EQ(ReadText(stage.Path("scripted_calls.txt")),
             "login\nsuspend\nregister document\nresume\nclient start\narrive deal\n");
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(lobby.WaitExit(30000), 0);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), 0);
 }
 
 TEST_F(StartupTest, WatcherWaitsHiddenBehindTheWaitBox) {
@@ -395,7 +399,7 @@ TEST_F(StartupTest, WatcherWaitsHiddenBehindTheWaitBox) {
                                     "--mapping --seat 6 --user alice --nick Alice "
                                     "--room Room7"));
   ASSERT_TRUE(lobby.Ok());
-  HWND wait = winprobe::WaitForWindow(waitText, 0, 30000);
+  HWND wait = winprobe::WaitForWindow(waitText, 0, kStartMs);
   ASSERT_NE(wait, nullptr);
   winprobe::SaveScreenArea(wait, L"startup_watch_wait.png");
   EXPECT_EQ(stage.Steps(), Range(1, 25));
@@ -413,7 +417,7 @@ TEST_F(StartupTest, WatcherWaitsHiddenBehindTheWaitBox) {
   GetWindowTextA(main, title, sizeof title);
   EXPECT_STREQ(title, "Trebbin Room7 Alice[alice]\xA3\xA8\xC5\xD4\xB9\xDB\xA3\xA9");
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(lobby.WaitExit(30000), 0);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), 0);
   // A run that went through its shut-down leaves no run file behind.
   EXPECT_FALSE(Exists(stage.Path("alice.txt")));
 }
@@ -464,7 +468,7 @@ TEST_F(StartupTest, RunLogFilesLiveInTheCurrentFolder) {
                 LobbyCommand(stage, "Vesk.exe", "--mapping --seat 2 --user alice --port 1 --folder \"" + work + "\""));
   ASSERT_TRUE(lobby.Ok());
   ExpectBoxAndPress(refused, L"startup_zolt_cwd.png");
-  EXPECT_EQ(lobby.WaitExit(30000), 1);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), 1);
   std::vector<std::string> pending = Lines(ReadText(work + "\\alice_zolt.txt"));
   ASSERT_EQ(pending.size(), 2u) << ReadText(work + "\\alice_zolt.txt");
   EXPECT_EQ(pending[0].rfind("0:game run:", 0), 0u) << pending[0];
@@ -499,7 +503,7 @@ TEST_F(StartupTest, CrashReportThatCannotBeCreatedEndsStartUpWithTheErrorLine) {
   SetEnvironmentVariableA("VESK_STARTUP_TRACE", nullptr);
   CloseHandle(err);
   ASSERT_TRUE(started);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, kStartMs), WAIT_OBJECT_0);
   DWORD code = 0;
   GetExitCodeProcess(pi.hProcess, &code);
   EXPECT_EQ(static_cast<long>(code), kStartupFailed);
@@ -521,7 +525,7 @@ TEST_F(StartupTest, ForcedWatchHidesThePlayersWindowButKeepsItsTitle) {
                                     "--mapping --seat 2 --user alice --nick Alice "
                                     "--room Room7 --force-watch 1"));
   ASSERT_TRUE(lobby.Ok());
-  ASSERT_NE(winprobe::WaitForWindow(waitText, 0, 30000), nullptr);
+  ASSERT_NE(winprobe::WaitForWindow(waitText, 0, kStartMs), nullptr);
   HWND main = nullptr;
   for (const auto& w : winprobe::TopLevelWindows(0, false))
     if (w.text.find("Trebbin Room7 Alice[alice]") == 0) main = w.hwnd;
@@ -531,7 +535,7 @@ TEST_F(StartupTest, ForcedWatchHidesThePlayersWindowButKeepsItsTitle) {
   GetWindowTextA(main, title, sizeof title);
   EXPECT_STREQ(title, "Trebbin Room7 Alice[alice]");  // entered as a player
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(lobby.WaitExit(30000), 0);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), 0);
 }
 
 TEST_F(StartupTest, WatchersWindowComesUpWhenTheGameDataArrives) {
@@ -543,7 +547,7 @@ TEST_F(StartupTest, WatchersWindowComesUpWhenTheGameDataArrives) {
                                     "--mapping --seat 6 --user alice --nick Alice "
                                     "--room Room7"));
   ASSERT_TRUE(lobby.Ok());
-  HWND main = winprobe::WaitForWindow("Trebbin Room7 Alice[alice]", 0, 30000);
+  HWND main = winprobe::WaitForWindow("Trebbin Room7 Alice[alice]", 0, kStartMs);
   ASSERT_NE(main, nullptr);
   EXPECT_NE(ReadText(stage.Path("scripted_calls.txt")).find("arrive progress"), std::string::npos);
   // The wait box is gone.
@@ -553,7 +557,7 @@ TEST_F(StartupTest, WatchersWindowComesUpWhenTheGameDataArrives) {
   EXPECT_FALSE(waitBoxLeft);
   winprobe::SaveScreenArea(main, L"startup_watch_table.png");
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(lobby.WaitExit(30000), 0);
+  EXPECT_EQ(lobby.WaitExit(kStartMs), 0);
 }
 
 TEST_F(StartupTest, FailureBoxClosesItselfAfterItsCountdown) {
@@ -563,7 +567,7 @@ TEST_F(StartupTest, FailureBoxClosesItselfAfterItsCountdown) {
   Started vesk(stage, "\"" + stage.Path("Vesk.exe") + "\"");
   ASSERT_TRUE(vesk.Ok());
   std::string texts;
-  ASSERT_NE(WaitForBox(text, 30000, texts), nullptr);
+  ASSERT_NE(WaitForBox(text, kStartMs, texts), nullptr);
   DWORD seen = GetTickCount();
   // Nobody presses the button: the box goes after ten seconds and start-up ends.
   EXPECT_EQ(vesk.WaitExit(25000), kStartupFailed);
@@ -599,7 +603,7 @@ TEST_F(StartupTest, FailureAfterTheLoginQuitsTheTableAndSaysWhy) {
     ASSERT_TRUE(lobby.Ok());
     if (c.emptyTheme) {
       std::string texts;
-      HWND box = WaitForBox(text, 30000, texts);
+      HWND box = WaitForBox(text, kStartMs, texts);
       ASSERT_NE(box, nullptr) << "no box holding: " << text;
       // The plain box: its template's caption "提示信息", its own OK button.
       char caption[64] = "";
@@ -610,7 +614,7 @@ TEST_F(StartupTest, FailureAfterTheLoginQuitsTheTableAndSaysWhy) {
     } else {
       ExpectBoxAndPress(text, L"startup_seat_refused.png");
     }
-    EXPECT_EQ(lobby.WaitExit(30000), kStartupFailed);
+    EXPECT_EQ(lobby.WaitExit(kStartMs), kStartupFailed);
     const std::string calls = ReadText(stage.Path("scripted_calls.txt"));
     EXPECT_EQ(calls.rfind("login\n", 0), 0u) << calls;
     EXPECT_NE(calls.find("quit\n"), std::string::npos) << calls;
