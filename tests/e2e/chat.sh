@@ -198,12 +198,18 @@ done
 # Read again for a while: a hand ending meanwhile changes a list while it is read, and an own
 # trusteeship notice left open holds the table's messages (a list then stays at a hand whose
 # totals came back to nothing), so the boxes are answered meanwhile.
+# The verdict is the last check's: a further read could meet the next hand's end.
 deadline=$((SECONDS + 60))
-until lists_carry_totals || [ $SECONDS -ge $deadline ]; do
+carried=0
+until [ $SECONDS -ge $deadline ]; do
+  if lists_carry_totals; then
+    carried=1
+    break
+  fi
   dismiss_boxes
   sleep 1
 done
-lists_carry_totals || e2e_fail "the lists do not carry the series totals; the last read: $(tail -1 "$E2E_OUT/lists.txt")"
+[ "$carried" = 1 ] || e2e_fail "the lists do not carry the series totals; the last read: $(tail -1 "$E2E_OUT/lists.txt")"
 shot "$alice" alice_after_hand
 shot "$bob" bob_after_hand
 # The live panel: the address with the user name and the URL-encoded ticket, the page shown.

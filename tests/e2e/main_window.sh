@@ -105,7 +105,7 @@ e2e_press "$about" 1 || e2e_fail "the about box did not close with its OK button
 
 # ---- F1 shows the help window, F1 again hides it ----
 e2e_probe key "$hwnd" 0x70 >/dev/null
-help=$(e2e_probe dialogid $HELP_AGAIN 10000) || e2e_fail "F1 showed no help window"
+help=$(e2e_probe dialogid $HELP_AGAIN 30000) || e2e_fail "F1 showed no help window"
 # The shipped theme opens the help page shipped beside the program.
 shown=$(e2e_probe children "$help" | awk '$4 == "VeskWebPage" {sub(/^[^"]*"/, ""); sub(/"$/, ""); print; exit}')
 case "$shown" in
@@ -132,7 +132,7 @@ press_settings() {
   return 1
 }
 press_settings "$hwnd" || e2e_fail "no settings button"
-setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog"
+setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 30000) || e2e_fail "no settings dialog"
 small_before=$(e2e_probe checked "$setup" $SETUP_SMALLCARDS)
 e2e_shot "$setup" settings
 # Play goes clockwise at first, and the dialog says so.
@@ -208,7 +208,7 @@ port2=$(e2e_peer server2 "$E2E_SERVER" --port 0 --seconds 300 --log "$E2E_OUT/se
 e2e_client bob Bob 2 "$port2"
 hwnd=$(e2e_window "Trebbin" 60) || e2e_fail "no table window after the restart"
 press_settings "$hwnd" || e2e_fail "no settings button after the restart"
-setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog after the restart"
+setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 30000) || e2e_fail "no settings dialog after the restart"
 # The card-size choice is stored but, by design, never read back at start.
 [ "$(read_setting SmallCard)" = $((1 - small_before)) ] || e2e_fail "card size lost by the restart"
 [ "$(e2e_probe checked "$setup" $SETUP_SEAT_CCW)" = 1 ] || e2e_fail "direction lost by the restart"

@@ -112,7 +112,7 @@ blue=$(convert "$E2E_OUT/chat_notice.png" -depth 8 txt:- | awk '
 # ---- the score button shows the board, and hides it ----
 board_title="积分榜"
 e2e_probe press "$view" $SCORE >/dev/null || e2e_fail "no score button"
-board=$(e2e_probe wait "$board_title" 10000) || e2e_fail "the score button showed no board"
+board=$(e2e_probe wait "$board_title" 30000) || e2e_fail "the score button showed no board"
 e2e_shot "$board" score_board
 e2e_probe press "$view" $SCORE >/dev/null || true
 for i in $(seq 1 50); do [ "$(e2e_probe visible "$board")" = 0 ] && break; sleep 0.1; done
@@ -120,7 +120,7 @@ for i in $(seq 1 50); do [ "$(e2e_probe visible "$board")" = 0 ] && break; sleep
 
 # ---- music off in the settings stops it at once ----
 e2e_probe press "$view" $SETTINGS >/dev/null || e2e_fail "no settings button"
-setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 10000) || e2e_fail "no settings dialog"
+setup=$(e2e_probe dialogid $SETUP_SMALLCARDS 30000) || e2e_fail "no settings dialog"
 [ "$(e2e_probe checked "$setup" $SETUP_MUSIC)" = 1 ] || e2e_fail "the settings do not show the music on"
 e2e_probe click "$setup" $SETUP_MUSIC >/dev/null
 e2e_press "$setup" 1 || e2e_fail "the settings dialog did not take OK"

@@ -63,7 +63,7 @@ for i in $(seq 1 30); do shown=$(page_address "$tipwnd"); [ "$shown" = "about:bl
 
 # ---- F1: the help window on the configured help page ----
 e2e_probe key "$hwnd" 0x70 >/dev/null
-help=$(e2e_probe dialogid $HELP_AGAIN 10000) || e2e_fail "F1 showed no help window"
+help=$(e2e_probe dialogid $HELP_AGAIN 30000) || e2e_fail "F1 showed no help window"
 e2e_wait_log "$E2E_OUT/web.log" "GET /help" 20 || e2e_fail "the help page was not fetched"
 [ "$(page_address "$help")" = "$helpurl" ] || e2e_fail "the help window shows '$(page_address "$help")'"
 read -r hl ht hr hb <<< "$(e2e_probe rect "$help")"

@@ -26,12 +26,21 @@ WindowInfo Describe(HWND h) {
   // WM_GETTEXT works across processes for every window kind we read; a window whose
   // thread does not answer within a second is read as having no text.
   DWORD_PTR len = 0;
+  // The text may grow between the two questions (a list's line updated meanwhile): it is read
+  // with room to spare, and again with more while it fills the room, never cut short.
   if (SendMessageTimeoutA(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 1000, &len) && len > 0) {
-    std::string text(static_cast<size_t>(len) + 1, '\0');
-    DWORD_PTR got = 0;
-    SendMessageTimeoutA(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 1000, &got);
-    text.resize(got > 0 && got < text.size() ? static_cast<size_t>(got) : 0);
-    w.text = text;
+    size_t room = static_cast<size_t>(len) + 1 + 256;
+    for (int tries = 0; tries < 4; ++tries, room *= 2) {
+      std::string text(room, '\0');
+      DWORD_PTR got = 0;
+      if (!SendMessageTimeoutA(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG, 1000,
+                               &got))
+        break;
+      if (got + 1 >= text.size() && tries < 3) continue;
+      text.resize(got < text.size() ? static_cast<size_t>(got) : 0);
+      w.text = text;
+      break;
+    }
   }
   return w;
 }
