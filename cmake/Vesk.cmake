@@ -63,6 +63,10 @@ elseif(VESK_WIN)
   add_compile_options(-Wall -Wno-unknown-pragmas)
   add_compile_definitions(WIN32 _WINDOWS _MBCS WINVER=0x0601 _WIN32_WINNT=0x0601 _WIN32_IE=0x0700)
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections that start on a page in the file are mapped by Wine as the image loads; others
+  # are read in whole, debug sections too (a test program's 8 MB of DWARF cost each start of it
+  # a tenth of a second of CPU).
+  add_link_options(-Wl,--file-alignment,0x1000)
   # The Windows test programs link with lld when the machine has it: a fifth of the GNU linker's
   # time, and they are half of the tree's links. The cross compiler ignores -fuse-ld (it was
   # configured with its linker's path), so a specs file names lld in place of collect2. What
@@ -104,10 +108,11 @@ target_include_directories(vesk_resource_ids INTERFACE ${CMAKE_SOURCE_DIR}/resou
 # from its environment. Runs at the end of a directory, over every test it declared.
 function(vesk_isolate_wine_tests)
   get_property(tests DIRECTORY PROPERTY TESTS)
+  get_property(groupable DIRECTORY PROPERTY VESK_GROUPABLE_TESTS)
   get_filename_component(root ${CMAKE_BINARY_DIR} DIRECTORY)
   foreach(t ${tests})
     get_test_property(${t} LABELS labels)
-    if(NOT labels MATCHES "(^|;)(wine|e2e)(;|$)")
+    if(NOT labels MATCHES "(^|;)(wine|wine-one|e2e)(;|$)")
       continue()
     endif()
     get_test_property(${t} ENVIRONMENT env)
@@ -134,6 +139,69 @@ function(vesk_isolate_wine_tests)
     elseif(NOT cost AND timeout)
       set_tests_properties(${t} PROPERTIES COST ${timeout})
     endif()
+    # A plain Windows test program of a grouped component runs in its component's group
+    # (vesk_add_wine_groups); alone it keeps the label wine-one.
+    string(REGEX MATCH "^[^.]+" key ${t})
+    if(labels STREQUAL "wine" AND t IN_LIST groupable AND key IN_LIST VESK_WINE_GROUPS)
+      get_property(run GLOBAL PROPERTY VESK_GROUP_RUN_${t})
+      list(GET run 0 where)
+      list(GET run 1 args)
+      if(NOT seconds)
+        set(seconds 10)
+      endif()
+      # The test's own environment, one field (unit separators between the settings).
+      set(own ${env})
+      list(REMOVE_ITEM own VESK_TEST_NAME=${t} VESK_BUILD=${root} VESK_TEST_TIMEOUT=${limit})
+      string(ASCII 31 unit)
+      string(JOIN "${unit}" own ${own})
+      if(own STREQUAL "")
+        set(own "-")
+      endif()
+      set_property(GLOBAL APPEND PROPERTY VESK_WINE_GROUP_${key} "${t}\t${where}\t${limit}\t${own}\t${args}")
+      set_property(GLOBAL APPEND PROPERTY VESK_WINE_GROUP_${key}_SECONDS ${seconds})
+      set_tests_properties(${t} PROPERTIES LABELS wine-one)
+    endif()
+  endforeach()
+endfunction()
+
+# The components whose plain Windows test programs run as one test each, one program after
+# another in one Wine prefix, display and wineserver (scripts/winegroup): a prefix's boot cost
+# a small test more than its own run. Each program also stays a test of its own (label
+# wine-one), for running it alone.
+set(VESK_WINE_GROUPS afx platform framework odctrls game resources tools)
+if(VESK_WIN)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vesk_add_wine_groups)
+endif()
+
+# Adds a test KEY.windows for each group, at the end of the top directory (after every
+# component's tests are known).
+function(vesk_add_wine_groups)
+  get_filename_component(root ${CMAKE_BINARY_DIR} DIRECTORY)
+  foreach(key ${VESK_WINE_GROUPS})
+    get_property(members GLOBAL PROPERTY VESK_WINE_GROUP_${key})
+    if(NOT members)
+      continue()
+    endif()
+    get_property(seconds GLOBAL PROPERTY VESK_WINE_GROUP_${key}_SECONDS)
+    set(lines "")
+    set(limit 0)
+    foreach(m ${members})
+      string(APPEND lines "${m}\n")
+      string(REGEX MATCH "^[^\t]*\t[^\t]*\t[^\t]*\t([0-9]+)" ignored "${m}")
+      math(EXPR limit "${limit} + ${CMAKE_MATCH_1}")
+    endforeach()
+    set(cost 0)
+    foreach(s ${seconds})
+      math(EXPR cost "${cost} + ${s}")
+    endforeach()
+    set(list_file ${CMAKE_BINARY_DIR}/wine-groups/${key}.txt)
+    file(GENERATE OUTPUT ${list_file} CONTENT "${lines}")
+    set(name ${key}.windows)
+    add_test(NAME ${name} COMMAND ${VESK_ROOT}/scripts/winegroup ${list_file})
+    # Each program keeps its own time limit inside the group; the group's is their sum.
+    math(EXPR limit "${limit} + 60")
+    set_tests_properties(${name} PROPERTIES LABELS wine SKIP_RETURN_CODE 77 TIMEOUT ${limit} COST ${cost}
+                         ENVIRONMENT "VESK_TEST_NAME=${name};VESK_BUILD=${root};VESK_TEST_TIMEOUT=${limit}")
   endforeach()
 endfunction()
 
@@ -344,6 +412,12 @@ function(vesk_wine_test name)
   add_test(NAME ${name} COMMAND ${VESK_ROOT}/scripts/winerun $<TARGET_FILE:${exe}> ${A_ARGS}
            WORKING_DIRECTORY ${wd})
   set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77)
+  # What running it in its group needs (vesk_isolate_wine_tests decides).
+  if(NOT A_LABEL)
+    set_property(DIRECTORY APPEND PROPERTY VESK_GROUPABLE_TESTS ${name})
+    string(JOIN "\t" args ${A_ARGS})
+    set_property(GLOBAL PROPERTY VESK_GROUP_RUN_${name} "$<TARGET_FILE:${exe}>\t${wd}" "${args}")
+  endif()
 endfunction()
 
 # A Windows benchmark program (its own main) run briefly under Wine with the Windows tests
@@ -403,9 +477,8 @@ function(vesk_stage_binary target)
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   # A staged binary leaves its debug sections in symbols/NAME.debug (found again through its
   # debug link): Wine reads every section of an image into memory as it loads it, and the
-  # program's 30 MB of DWARF cost its start a third of a second.
-  # Sections that start on a page in the file are mapped by Wine, not read in whole.
-  target_link_options(${target} PRIVATE -Wl,--file-alignment,0x1000)
+  # program's 30 MB of DWARF cost its start a third of a second (its sections are page-aligned
+  # in the file, as every Windows program's here, so they are mapped).
   set(debug ${CMAKE_BINARY_DIR}/symbols/$<TARGET_FILE_NAME:${target}>.debug)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/symbols

@@ -22,6 +22,9 @@ else
   export WINEPREFIX=$VESK_PREFIX
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
+# X resources from an empty file: with none at all, Xlib looks for ~/.Xdefaults again at each
+# lookup (Wine's X11 driver looks up two as a font goes into a DC: three failed file opens each).
+export XENVIRONMENT=$VESK_ROOT/scripts/xresources
 # No installer prompts, no sound driver noise, and no desktop menu entries written for every
 # prefix a test starts.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,winepulse.drv=d;winemenubuilder.exe=d"
@@ -154,9 +157,10 @@ vesk_crash_report() {
 # mount manager and the network-store proxy that sockets and address lookups need stay.
 # The HID and USB bus drivers are loaded at every boot for the root devices wineboot made
 # for them, whatever their services' start: the devices go (a device host process and a
-# USB polling thread less per test, about 0.3 CPU-s).
+# USB polling thread less per test, about 0.3 CPU-s). And every boot started the desktop-menu
+# writer (disabled above, so it started only to end): its entry goes.
 vesk_prefix_quiet_services() {
-  [ -f "$WINEPREFIX/.vesk-quiet" ] && return 0
+  [ -f "$WINEPREFIX/.vesk-quiet2" ] && return 0
   local svc dev key=HKLM\\System\\CurrentControlSet
   for svc in Eventlog PlugPlay NDIS; do
     vesk_wine_tool reg add "$key\\Services\\$svc" /v Start /t REG_DWORD /d 3 /f >/dev/null 2>&1 </dev/null ||
@@ -166,8 +170,10 @@ vesk_prefix_quiet_services() {
     # Already gone in a prefix prepared before is as good.
     vesk_wine_tool reg delete "$key\\Enum\\$dev" /f >/dev/null 2>&1 </dev/null || true
   done
+  vesk_wine_tool reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices' /v winemenubuilder /f \
+    >/dev/null 2>&1 </dev/null || true
   "$WINESERVER" -w
-  touch "$WINEPREFIX/.vesk-quiet"
+  touch "$WINEPREFIX/.vesk-quiet2"
 }
 
 # Wine draws the small marks of menus and captions (the system menu's restore, minimise,

@@ -68,3 +68,28 @@ await "$work/b.released" || fail "session b was not released"
 for i in $(seq 1 100); do alive "$program_b" || break; sleep 0.1; done
 ! alive "$program_b" || fail "releasing session b left its program running"
 echo "isolation: two sessions side by side, each released alone"
+
+# A group of test programs runs one after another in one prefix of the group's own: a failed
+# one fails the group and the rest still run, and what one left running is ended before the
+# next starts.
+cp "$VESK_PREFIX/drive_c/windows/system32/notepad.exe" "$work/leftover.exe"
+cmd='C:\windows\system32\cmd.exe'
+key='HKCU\Software\VeskGroup'
+{
+  printf 'first\t%s\t%s\t120\t-\t/c\treg add %s /v First /d 1 /f && start "" %s\n' \
+    "$cmd" "$work" "$key" "$(vesk_winpath "$work/leftover.exe")"
+  printf 'failing\t%s\t%s\t120\t-\t/c\texit 3\n' "$cmd" "$work"
+  printf 'third\t%s\t%s\t120\tVESK_GROUP_CHECK=1\t/c\treg query %s /v First && if not "%%VESK_GROUP_CHECK%%"=="1" exit 4\n' \
+    "$cmd" "$work" "$key"
+} >"$work/group.txt"
+rc=0
+VESK_TEST_NAME=isolation-group "$VESK_ROOT/scripts/winegroup" "$work/group.txt" >"$work/group.out" 2>&1 || rc=$?
+out=$(tr -d '\r' <"$work/group.out")
+[ "$rc" -eq 1 ] || { echo "$out" >&2; fail "the group with a failed program ended with $rc"; }
+for line in '== first passed' 'harness: first left programs running; they are ended:' \
+  '== failing failed (exit code 3)' '== third passed' 'harness: isolation-group: 1 of 3 failed: failing'; do
+  grep -qxF -- "$line" <<<"$out" || { echo "$out" >&2; fail "the group's output has no line '$line'"; }
+done
+grep -q 'leftover.exe' <<<"$out" || { echo "$out" >&2; fail "the group did not name the program left running"; }
+! pgrep -f 'leftover.exe' >/dev/null || fail "the program a group's test left running still runs"
+echo "isolation: a group's programs share its prefix; a failed one and a program left running are handled"
