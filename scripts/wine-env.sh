@@ -239,6 +239,17 @@ vesk_wineserver_start() {
   return 0
 }
 
+# The process ids of Wine's processes of the current prefix (its server and its Windows
+# programs), not the scripts and peers that share its environment.
+vesk_prefix_pids() {
+  local f pid
+  for f in $(grep -lsxzF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ); do
+    pid=${f#/proc/}
+    pid=${pid%/environ}
+    [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == /usr/lib/wine/* ]] && echo "$pid"
+  done
+}
+
 # Ends the prefix's wineserver and with it every Windows process of the prefix. Bounded: once
 # in a few hundred tests a server did not end, and the test's release waited for it until the
 # test was ended from outside. What was still running is then said (with its state) and killed.
@@ -250,14 +261,8 @@ vesk_wineserver_stop() {
     timeout -k 5 30 "$WINESERVER" -w 2>/dev/null || rc=$?
     [ "$rc" -ge 124 ] || return 0
   fi
-  # Wine's processes of this prefix only (the server and the Windows programs), not the
-  # scripts and peers that share its environment.
-  local f pid pids=()
-  for f in $(grep -lsxzF "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ); do
-    pid=${f#/proc/}
-    pid=${pid%/environ}
-    [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == /usr/lib/wine/* ]] && pids+=("$pid")
-  done
+  local pids
+  mapfile -t pids < <(vesk_prefix_pids)
   echo "harness: the wineserver of $WINEPREFIX did not end within 30 s; its processes are killed:" >&2
   if [ ${#pids[@]} -gt 0 ]; then
     ps -o pid=,stat=,wchan:24=,etimes=,args= -p "$(IFS=,; echo "${pids[*]}")" 2>/dev/null | cut -c1-200 >&2
