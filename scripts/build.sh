@@ -45,6 +45,11 @@ export CCACHE_PCH_EXTSUM=${CCACHE_PCH_EXTSUM:-1}
 # cross compiler's: their hashes are kept by file identity and time, not read again for each
 # object (ccache's own CPU time for the Windows tree's cached build was halved).
 export CCACHE_INODECACHE=${CCACHE_INODECACHE:-1}
+# A miss compiles at once, its key then taken from the dependency file the compiler writes
+# (-MD): otherwise ccache first runs the preprocessor over the whole unit to look for a match,
+# and the Windows headers make that a quarter of a Windows object's compile (a cold build of
+# the three trees spent 430 CPU-s preprocessing for nothing). Hits are found as before.
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 
 # The Linux trees link with lld: their hundreds of test programs (with the sanitizers' runtime)
 # link in about half the time of the default linker.
