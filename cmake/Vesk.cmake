@@ -20,6 +20,16 @@ endif()
 set(VESK_FUZZ_SECONDS 10 CACHE STRING "seconds each fuzz target runs in its fuzz test")
 set(VESK_ROOT ${CMAKE_SOURCE_DIR})
 
+# TARGET makes a precompiled header that others reuse: with ccache, the header's checksum is
+# written beside it (scripts/pch-sum), so a cache hit of an object that includes the header
+# need not hash the whole header.
+function(vesk_pch_checksum target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+                          "${VESK_ROOT}/scripts/pch-sum;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
+endfunction()
+
 # A native tree built with clang also fuzzes: the portable cores and the fuzz targets are
 # compiled once, with libFuzzer's coverage, and serve the unit tests, the corpus replays and
 # the timed fuzz runs alike (no separate fuzz tree compiling the same sources again).
@@ -40,11 +50,23 @@ if(VESK_NATIVE)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
   find_package(GTest REQUIRED)
+  # Without the headers' times in it, gtest's precompiled header (below) reads the same in
+  # every clone, and the compiler cache serves another clone's objects that use it; they name
+  # it by its header (-include, which the driver turns into the header made from it), a path
+  # the cache takes relative to the clone, not by a path passed through to the compiler proper.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  endif()
   # main() of every gtest program and the corpus replayer of every fuzz target, compiled
   # once for the tree rather than once per program.
   add_library(vesk_gtest_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/GTestMain.cpp)
   target_include_directories(vesk_gtest_main PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(vesk_gtest_main PUBLIC GTest::gtest pthread)
+  # gtest's header precompiled once for every test program (vesk_native_test): parsed in each,
+  # it was a second of each program's compile.
+  target_precompile_headers(vesk_gtest_main PRIVATE <gtest/gtest.h>)
+  vesk_pch_checksum(vesk_gtest_main)
   add_library(vesk_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/tests/support/FuzzReplay.cpp)
 elseif(VESK_FUZZ)
   add_compile_options(-gline-tables-only -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
@@ -302,6 +324,9 @@ function(vesk_native_test name)
   string(REPLACE "." "_" exe ${name})
   add_executable(${exe} ${A_SOURCES})
   target_link_libraries(${exe} PRIVATE ${A_LIBS} vesk_gtest_main)
+  if(NOT A_SOURCES MATCHES "\\.c(;|$)")
+    target_precompile_headers(${exe} REUSE_FROM vesk_gtest_main)
+  endif()
   vesk_unity_test(${exe})
   add_test(NAME ${name} COMMAND ${exe})
   set_tests_properties(${name} PROPERTIES LABELS native SKIP_RETURN_CODE 77)
@@ -393,6 +418,8 @@ function(vesk_wine_test name)
   # header, which needs __OPTIMIZE__ defined as when it was made.
   target_compile_options(${exe} PRIVATE -Og)
   target_link_libraries(${exe} PRIVATE ${A_LIBS} vesk_wingtest_main vesk_wincrashguard ${VESK_WIN_LIBS})
+  # Its precompiled header holds gtest's too (vesk_reuse_afx_pch).
+  set_target_properties(${exe} PROPERTIES VESK_GTEST_PROGRAM ON)
   if(VESK_LLD_SPECS)
     target_link_options(${exe} PRIVATE -specs=${VESK_LLD_SPECS} -fno-use-linker-plugin)
   endif()
@@ -533,11 +560,13 @@ function(vesk_links_afx target out)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# Every C++-only target that links the afx library reuses its precompiled afxwin.h.
+# Every C++-only target that links the afx library reuses its precompiled afxwin.h; a test
+# program (vesk_wine_test) reuses the one that holds gtest's header too, and one that does not
+# link the library gtest's alone.
 function(vesk_reuse_afx_pch)
   vesk_targets_below(${CMAKE_SOURCE_DIR} targets)
   foreach(t ${targets})
-    if(t STREQUAL "vesk_afx_pch" OR t STREQUAL "vesk_afx")
+    if(t MATCHES "^vesk_(afx|afx_pch|afx_test_pch|wingtest_main)$")
       continue()
     endif()
     get_target_property(type ${t} TYPE)
@@ -558,8 +587,13 @@ function(vesk_reuse_afx_pch)
       continue()
     endif()
     vesk_links_afx(${t} links)
-    if(links)
+    get_target_property(test ${t} VESK_GTEST_PROGRAM)
+    if(links AND test)
+      target_precompile_headers(${t} REUSE_FROM vesk_afx_test_pch)
+    elseif(links)
       target_precompile_headers(${t} REUSE_FROM vesk_afx_pch)
+    elseif(test)
+      target_precompile_headers(${t} REUSE_FROM vesk_wingtest_main)
     endif()
   endforeach()
 endfunction()

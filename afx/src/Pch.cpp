@@ -1,1 +1,2 @@
-// The translation unit that builds the precompiled afx headers the Windows tree shares.
+// The translation unit that builds the precompiled afx headers the Windows tree shares (the
+// libraries' and the test programs').
