@@ -7,10 +7,5 @@ target_compile_options(vesk_wingtest PRIVATE -w -Og)
 target_include_directories(vesk_wingtest PUBLIC ${VESK_ROOT}/tests/support)
 add_library(vesk_wingtest_main STATIC ${VESK_ROOT}/tests/support/GTestMain.cpp)
 target_link_libraries(vesk_wingtest_main PUBLIC vesk_wingtest)
-# gtest's header precompiled for the test programs that do not link the afx library (those that
-# do take afx/CMakeLists.txt's, which holds it too).
-target_compile_options(vesk_wingtest_main PRIVATE -Og)
-target_precompile_headers(vesk_wingtest_main PRIVATE <gtest/gtest.h>)
-vesk_pch_checksum(vesk_wingtest_main)
 # The crash guard every Windows test program links (an object: its static constructor must stay).
 add_library(vesk_wincrashguard OBJECT ${VESK_ROOT}/tests/support/WinCrashGuard.cpp)

@@ -1,2 +1,1 @@
-// The translation unit that builds the precompiled afx headers the Windows tree shares (the
-// libraries' and the test programs').
+// The translation unit that builds the precompiled afx headers the Windows tree shares.
